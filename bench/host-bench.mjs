@@ -1,0 +1,62 @@
+// Host benchmarks, each a ratio against a baseline measured in the same run:
+//  1. host start to first window visible, against the web engine alone
+//     (bench/engine_baseline) showing about:blank;
+//  2. the asset route's answer time for the entry module, against the same
+//     file fetched from the local service (a query string never matches the
+//     table, so "?n" sends the same request to the network).
+import { startXvfb, startService, freshUser, startHost, start, run, waitFor } from '../tests/e2e/host/harness.mjs';
+
+const rounds = Number(process.env.ZARN_BENCH_ROUNDS || 7);
+const fetches = Number(process.env.ZARN_BENCH_FETCHES || 200);
+const baselineBin = process.env.ZARN_ENGINE_BASELINE;
+
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+
+async function timeToWindow(xvfb, launch, title) {
+  const t0 = performance.now();
+  const proc = launch();
+  await waitFor(`window ${title}`, async () => {
+    if (proc.exited) throw new Error(`exited early: ${proc.err}`);
+    const r = await run('xdotool', ['search', '--onlyvisible', '--name', `^${title}$`], xvfb.env);
+    return r.stdout.trim() !== '';
+  }, { every: 5, timeout: 30000 });
+  const ms = performance.now() - t0;
+  await proc.stop();
+  return ms;
+}
+
+const probe = `(() => {
+  window.addEventListener('load', async () => {
+    const entry = document.querySelector('script[type="module"][src]').getAttribute('src');
+    const time = async (url) => { const t = performance.now(); const r = await fetch(url, { cache: 'no-store' }); await r.arrayBuffer(); return performance.now() - t; };
+    const table = [], network = [];
+    for (let i = 0; i < ${fetches}; i++) {
+      table.push(await time(entry));
+      network.push(await time(entry + '?n=' + i));
+    }
+    await fetch('/dev/report', { method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify({ stage: 'bench', table, network }) });
+  });
+})();`;
+
+const xvfb = await startXvfb();
+const service = await startService({ shellScript: probe });
+try {
+  const host = [], engine = [];
+  for (let i = 0; i < rounds; i++) {
+    engine.push(await timeToWindow(xvfb, () => start(baselineBin, ['ZarnBaseline'], { env: xvfb.env }), 'ZarnBaseline'));
+    const user = freshUser();
+    host.push(await timeToWindow(xvfb, () => startHost(user, xvfb, service.origin), 'Zarn'));
+  }
+  const h = median(host), e = median(engine);
+  console.log(`start to first window: host ${h.toFixed(0)} ms, engine alone ${e.toFixed(0)} ms, ratio ${(h / e).toFixed(2)} (median of ${rounds})`);
+
+  const user = freshUser();
+  const running = startHost(user, xvfb, service.origin);
+  const report = await waitFor('the fetch timings', () => service.reports().find((r) => r.stage === 'bench'), { timeout: 120000 });
+  await running.stop();
+  const t = median(report.table), n = median(report.network);
+  console.log(`entry module fetch: asset route ${t.toFixed(3)} ms, local service ${n.toFixed(3)} ms, ratio ${(t / n).toFixed(2)} (median of ${fetches})`);
+} finally {
+  await service.stop();
+  await xvfb.stop();
+}

@@ -1,0 +1,236 @@
+// The host's ports: the few interfaces through which host logic reaches the
+// platform. Host code never includes a platform header; each back end
+// (src/platform/<name>) implements these. All calls happen on the UI thread
+// unless a comment says otherwise.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "windows_app/host_event.h"
+#include "windows_app/result.h"
+
+namespace zarn {
+
+// ---------------------------------------------------------------- event loop
+
+using TimerId = std::uint64_t;
+
+class EventLoop {
+ public:
+  virtual ~EventLoop() = default;
+  // Any thread. The event reaches the handler on the UI thread, in order.
+  virtual void Post(HostEvent event) = 0;
+  virtual void SetHandler(std::function<void(HostEvent)> handler) = 0;
+  // Repeating timer on the UI thread; returns an id for StopTimer.
+  virtual TimerId StartTimer(std::chrono::milliseconds period, std::function<void()> tick) = 0;
+  virtual void StopTimer(TimerId id) = 0;
+  // Runs until Quit() is called.
+  virtual void Run() = 0;
+  virtual void Quit() = 0;
+};
+
+// ------------------------------------------------------------------- windows
+
+struct Rgb {
+  std::uint8_t r, g, b;
+  bool operator==(const Rgb&) const = default;
+};
+
+struct TitleBarColours {
+  bool dark_mode;
+  Rgb caption;
+  Rgb text;
+  Rgb border;
+  bool operator==(const TitleBarColours&) const = default;
+};
+
+enum class WindowRole : std::uint8_t { kMain, kMini };
+
+struct WindowOptions {
+  WindowRole role = WindowRole::kMain;
+  std::string title;
+  int width = 0;  // inner size, logical pixels
+  int height = 0;
+  int min_width = 0;
+  int min_height = 0;
+  bool always_on_top = false;
+  bool decorated = true;
+};
+
+class Window {
+ public:
+  virtual ~Window() = default;
+  // Visible, un-minimised, and brought to the foreground.
+  virtual void Show() = 0;
+  virtual void Hide() = 0;
+  virtual bool IsVisible() const = 0;
+  // The executable's application icon at the small and the normal size.
+  virtual Status ApplyIcons() = 0;
+  // Failures are ignored by the caller; back ends do what their desktop allows.
+  virtual void ApplyTitleBarColours(const TitleBarColours& colours) = 0;
+  // Called when the user asks to close the window (close button, Alt+F4);
+  // the window stays open unless the handler hides it or ends the loop.
+  virtual void SetCloseRequestHandler(std::function<void()> handler) = 0;
+};
+
+// ------------------------------------------------------------------ web view
+
+struct Rgba {
+  std::uint8_t r, g, b, a;
+  bool operator==(const Rgba&) const = default;
+};
+
+struct WebViewOptions {
+  std::string data_folder;
+  std::string browser_arguments;
+  Rgba background{0, 0, 0, 255};
+  // Run at every document creation, before any page script, in this order.
+  std::vector<std::string> init_scripts;
+  // The service origin (scheme://host[:port]); back ends that decide some
+  // routing outside the UI process need it.
+  std::string origin;
+};
+
+struct NavigationStart {
+  std::string url;
+  bool user_initiated = false;
+  bool is_redirect = false;
+};
+
+struct NewWindowRequest {
+  std::string url;
+  bool user_initiated = false;
+};
+
+enum class NewWindowDecision : std::uint8_t {
+  kLeaveToRuntime,   // the engine opens its own popup
+  kHandled,          // no window opens
+  kAdoptSeparateMini,  // the separate mini view becomes the popup
+};
+
+struct ResourceRequest {
+  std::string url;
+  std::string method;
+};
+
+struct ResourceResponse {
+  int status = 200;
+  std::string reason;
+  // Points into the read-only asset table; never owned.
+  std::string_view body;
+  // "Name: value\r\n" lines, in order.
+  std::string headers;
+};
+
+struct WebMessage {
+  std::string text;
+  std::string sender_url;  // URL of the sending document
+  bool main_frame = true;
+};
+
+class WebView {
+ public:
+  virtual ~WebView() = default;
+  virtual Status Navigate(const std::string& url) = 0;
+  // URL of the document now shown; empty when it cannot be read.
+  virtual std::optional<std::string> CurrentSource() const = 0;
+  // Fire-and-forget script in the top document.
+  virtual void ExecuteScript(const std::string& script) = 0;
+  virtual void SetVisible(bool visible) = 0;
+
+  // Top-level navigation starts; return true to let it proceed.
+  virtual Status SetNavigationHandler(std::function<bool(const NavigationStart&)> handler) = 0;
+  virtual Status SetNewWindowHandler(
+      std::function<NewWindowDecision(const NewWindowRequest&)> handler) = 0;
+  // Requests whose URL starts with `prefix` are offered to `handler`; an
+  // empty answer lets the request continue to the network unchanged.
+  virtual Status AddResourceFilter(
+      const std::string& prefix,
+      std::function<std::optional<ResourceResponse>(const ResourceRequest&)> handler) = 0;
+  virtual void SetWebMessageHandler(std::function<void(const WebMessage&)> handler) = 0;
+};
+
+// ---------------------------------------------------------------------- tray
+
+class Tray {
+ public:
+  virtual ~Tray() = default;
+  // Adds the notification icon; false when the desktop has no place for it.
+  virtual bool AddIcon() = 0;
+  virtual void RemoveIcon() = 0;
+  virtual bool IconExists() const = 0;
+};
+
+// -------------------------------------------------------------------- system
+
+// A held named lock ("mutex"): released when destroyed.
+class NamedMutex {
+ public:
+  virtual ~NamedMutex() = default;
+};
+
+struct MutexOpen {
+  std::unique_ptr<NamedMutex> handle;
+  bool already_existed = false;  // another process holds it
+};
+
+class System {
+ public:
+  virtual ~System() = default;
+
+  virtual std::optional<std::string> GetEnv(const std::string& name) const = 0;
+  // The per-user data root below which "Zarn" lives; empty when unavailable.
+  virtual std::optional<std::string> LocalAppDataDir() const = 0;
+
+  // Open-or-create a session-local named mutex.
+  virtual Result<MutexOpen> OpenMutex(const std::string& name) = 0;
+
+  // The instance message: registered by every instance, broadcast by a
+  // second instance, received by the running one.
+  virtual Status RegisterInstanceMessage(const std::string& name) = 0;
+  virtual Status BroadcastInstanceMessage() = 0;
+  // From now on, each instance message received calls `on_message` on the
+  // UI thread.
+  virtual Status ListenForInstanceMessage(std::function<void()> on_message) = 0;
+
+  // Files and directories.
+  virtual Result<std::string> ReadFile(const std::string& path, std::size_t max_bytes) = 0;
+  // Create or truncate, then write all of `data`.
+  virtual Status WriteFile(const std::string& path, std::string_view data) = 0;
+  // Replace `to` with `from`.
+  virtual Status Rename(const std::string& from, const std::string& to) = 0;
+  virtual Status CreateDirectories(const std::string& path) = 0;
+
+  virtual bool HighContrast() const = 0;
+  // Hands the URL to the system's opener; never reports failure.
+  virtual void OpenExternal(const std::string& url) = 0;
+  // The start-up failure dialog (no owner window); returns when dismissed.
+  virtual void ShowFatalMessage(const std::string& caption, const std::string& text) = 0;
+  // The host's log (standard error on the desktop back ends).
+  virtual void Log(const std::string& line) = 0;
+};
+
+// ------------------------------------------------------------------ platform
+
+// Creates the UI objects of one back end.
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  virtual System& system() = 0;
+  // Step 7 of start-up: made on the thread that runs the program entry.
+  virtual Result<std::unique_ptr<EventLoop>> CreateEventLoop() = 0;
+  virtual Result<std::unique_ptr<Window>> CreateWindow(const WindowOptions& options) = 0;
+  // A web view filling `parent`, initially showing "about:blank".
+  virtual Result<std::unique_ptr<WebView>> CreateWebView(Window& parent,
+                                                         const WebViewOptions& options) = 0;
+  virtual std::unique_ptr<Tray> CreateTray(EventLoop& loop) = 0;
+};
+
+}  // namespace zarn

@@ -1,0 +1,28 @@
+// The updater's start-up turn, as app-mode start-up sees it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zarn {
+
+// A downloaded, verified installer waiting to be installed.
+struct PendingUpdate {
+  std::string version;
+  std::string staging_dir;
+};
+
+class StartupUpdater {
+ public:
+  virtual ~StartupUpdater() = default;
+  // The start-up update check; never fails start-up (no update on failure).
+  virtual std::optional<PendingUpdate> StartupCheck() = 0;
+  // The handoff launcher: true when the updater took over.
+  virtual bool Handoff(const PendingUpdate& pending) = 0;
+  // Updater mode (the copied executable started with the handoff flag);
+  // returns the exit code, which is always 0.
+  virtual int RunUpdaterMode(const std::vector<std::string>& args) = 0;
+};
+
+}  // namespace zarn

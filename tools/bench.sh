@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# `make bench`: host benchmarks on the release build, as ratios against
+# baselines measured in the same run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+export ZARN_HOST_BIN=${ZARN_HOST_BIN:-$PWD/build/release/src/platform/linux/zarn}
+export ZARN_ENGINE_BASELINE=${ZARN_ENGINE_BASELINE:-$PWD/build/release/bench/engine_baseline}
+node bench/host-bench.mjs "$@"

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# `make test`: every suite, even when an earlier one fails; exits non-zero
+# when any failed.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+export ZARN_HOST_BIN=${ZARN_HOST_BIN:-$PWD/build/debug/src/platform/linux/zarn}
+
+failed=()
+suite() {
+  local name=$1; shift
+  echo "=== $name"
+  if "$@"; then echo "=== $name: ok"; else echo "=== $name: FAILED"; failed+=("$name"); fi
+}
+
+suite "C++ unit tests" ctest --preset debug
+suite "page and service unit tests" npm run --silent test:unit
+suite "page end-to-end (chromium)" npm run --silent test:e2e:page
+suite "host end-to-end (Xvfb)" node --test --test-concurrency=1 tests/e2e/host/
+
+if ((${#failed[@]})); then
+  echo "make test: failed suites: ${failed[*]}"
+  exit 1
+fi
+echo "make test: all suites passed"
