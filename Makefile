@@ -34,4 +34,4 @@ bench: setup web host-release
 	@tools/bench.sh
 
 clean:
-	rm -rf build web/bundle/* service/dist
+	rm -rf build web/bundle/assets web/bundle/index.html web/bundle/.vite service/dist

@@ -1,0 +1,194 @@
+// The HTTP server: a small router that feature modules register their routes
+// with, the request log, and the answers for unknown paths.
+import { createServer, type IncomingMessage, type Server, type ServerResponse } from 'node:http';
+import type { AddressInfo } from 'node:net';
+import type { Database } from 'better-sqlite3';
+import type { Bundle } from './bundle';
+import { sendJson, sendText } from './http';
+import { requestLine, type LogSink } from './log';
+
+export interface RouteRequest {
+  readonly req: IncomingMessage;
+  readonly res: ServerResponse;
+  readonly method: string;
+  // The raw path, not percent-decoded and not normalised: routes compare
+  // segments byte for byte, so "%2e%2e" is never "..".
+  readonly path: string;
+  readonly query: URLSearchParams;
+  readonly params: Readonly<Record<string, string>>;
+}
+
+export type Handler = (request: RouteRequest) => void | Promise<void>;
+
+interface Route {
+  readonly methods: ReadonlySet<string>;
+  readonly segments: readonly string[];
+  readonly handler: Handler;
+}
+
+type Match =
+  | { readonly kind: 'found'; readonly handler: Handler; readonly params: Record<string, string> }
+  | { readonly kind: 'wrong-method'; readonly allowed: readonly string[] }
+  | { readonly kind: 'none' };
+
+export class Router {
+  private readonly routes: Route[] = [];
+
+  // pattern: "/a/b" or "/s/:slug"; a ":name" segment matches one non-empty
+  // path segment.
+  add(methods: readonly string[], pattern: string, handler: Handler): void {
+    if (!pattern.startsWith('/')) throw new Error(`route pattern must start with "/": ${pattern}`);
+    this.routes.push({ methods: new Set(methods), segments: pattern.split('/').slice(1), handler });
+  }
+
+  // GET routes answer HEAD too (node leaves the body out by itself).
+  get(pattern: string, handler: Handler): void {
+    this.add(['GET', 'HEAD'], pattern, handler);
+  }
+
+  post(pattern: string, handler: Handler): void {
+    this.add(['POST'], pattern, handler);
+  }
+
+  match(method: string, path: string): Match {
+    const segments = path.split('/').slice(1);
+    const allowed = new Set<string>();
+    for (const route of this.routes) {
+      const params = matchSegments(route.segments, segments);
+      if (!params) continue;
+      if (route.methods.has(method)) return { kind: 'found', handler: route.handler, params };
+      for (const m of route.methods) allowed.add(m);
+    }
+    return allowed.size > 0 ? { kind: 'wrong-method', allowed: [...allowed] } : { kind: 'none' };
+  }
+}
+
+function matchSegments(pattern: readonly string[], segments: readonly string[]): Record<string, string> | null {
+  if (pattern.length !== segments.length) return null;
+  const params: Record<string, string> = {};
+  for (let i = 0; i < pattern.length; i++) {
+    const want = pattern[i] ?? '';
+    const got = segments[i] ?? '';
+    if (want.startsWith(':')) {
+      if (got === '') return null;
+      params[want.slice(1)] = got;
+    } else if (want !== got) {
+      return null;
+    }
+  }
+  return params;
+}
+
+export function isApiPath(path: string): boolean {
+  return path === '/api' || path.startsWith('/api/');
+}
+
+export function notFound(request: Pick<RouteRequest, 'res' | 'path'>): void {
+  if (isApiPath(request.path)) sendJson(request.res, 404, { code: 'not_found' });
+  else sendText(request.res, 404, 'Not found\n');
+}
+
+// What every feature module is handed when it registers its routes.
+export interface ServiceContext {
+  readonly bundle: Bundle;
+  readonly db: Database;
+  readonly log: LogSink;
+  readonly shellScript: string | undefined;
+}
+
+export type RouteModule = (router: Router, context: ServiceContext) => void;
+
+export function createRequestListener(router: Router, log: LogSink) {
+  return (req: IncomingMessage, res: ServerResponse): void => {
+    const method = req.method ?? 'GET';
+    const target = req.url ?? '/';
+    const cut = target.search(/[?#]/u);
+    const path = cut === -1 ? target : target.slice(0, cut);
+    const query = new URLSearchParams(cut === -1 || target[cut] === '#' ? '' : target.slice(cut + 1).split('#')[0] ?? '');
+
+    let logged = false;
+    const logOnce = () => {
+      if (logged) return;
+      logged = true;
+      log(requestLine(method, path, res.statusCode));
+    };
+    res.once('finish', logOnce);
+    res.once('close', logOnce);
+
+    // Only origin-form targets ("/path"); an absolute URL or "*" is not ours.
+    if (!path.startsWith('/')) {
+      sendText(res, 400, 'Bad request\n');
+      return;
+    }
+
+    const found = router.match(method, path);
+    if (found.kind === 'none') {
+      notFound({ res, path });
+      return;
+    }
+    if (found.kind === 'wrong-method') {
+      const allow = found.allowed.join(', ');
+      if (isApiPath(path)) {
+        res.setHeader('Allow', allow);
+        sendJson(res, 405, { code: 'method_not_allowed' });
+      } else {
+        sendText(res, 405, 'Method not allowed\n', { Allow: allow });
+      }
+      return;
+    }
+
+    const fail = (error: unknown) => {
+      console.error(`zarn service: ${method} ${path} failed:`, error);
+      if (res.headersSent) {
+        res.destroy();
+      } else if (isApiPath(path)) {
+        sendJson(res, 500, { code: 'internal' });
+      } else {
+        sendText(res, 500, 'Internal server error\n');
+      }
+    };
+    try {
+      const result = found.handler({ req, res, method, path, query, params: found.params });
+      if (result instanceof Promise) result.catch(fail);
+    } catch (error) {
+      fail(error);
+    }
+  };
+}
+
+export interface RunningServer {
+  readonly server: Server;
+  readonly url: string;
+  readonly port: number;
+  close(): Promise<void>;
+}
+
+export interface ListenOptions {
+  readonly host: string;
+  readonly port: number;
+}
+
+export function listen(router: Router, log: LogSink, { host, port }: ListenOptions): Promise<RunningServer> {
+  const server = createServer(createRequestListener(router, log));
+  return new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(port, host, () => {
+      server.off('error', reject);
+      const address = server.address() as AddressInfo;
+      resolve({
+        server,
+        port: address.port,
+        url: `http://${host}:${address.port}`,
+        close: () =>
+          new Promise<void>((done, fail) => {
+            server.close((error) => {
+              if (error) fail(error);
+              else done();
+            });
+            // Keep-alive connections would otherwise hold the close open.
+            server.closeIdleConnections();
+          }),
+      });
+    });
+  });
+}

@@ -1,0 +1,32 @@
+import { defineConfig } from 'vitest/config';
+
+// One run for every unit test: each web package, the local service and the
+// build tools. Page tests run in Node; what needs a real browser is covered
+// by tests/e2e/page.
+export default defineConfig({
+  test: {
+    projects: [
+      {
+        test: {
+          name: 'web',
+          include: ['web/*/src/**/*.test.{ts,tsx}'],
+          environment: 'node',
+        },
+      },
+      {
+        test: {
+          name: 'service',
+          include: ['service/{src,test}/**/*.test.ts'],
+          environment: 'node',
+        },
+      },
+      {
+        test: {
+          name: 'tools',
+          include: ['tools/**/*.test.mjs'],
+          environment: 'node',
+        },
+      },
+    ],
+  },
+});
