@@ -25,7 +25,7 @@ export default tseslint.config(
     languageOptions: { globals: globals.browser },
   },
   {
-    files: ['web/*/vite.config.ts', 'service/**/*.ts'],
+    files: ['web/*/vite.config.ts', 'web/*/preloadMapPlugin.ts', 'service/**/*.ts'],
     languageOptions: { globals: globals.node },
   },
   {

@@ -13,7 +13,8 @@ suite() {
   if "$@"; then echo "=== $name: ok"; else echo "=== $name: FAILED"; failed+=("$name"); fi
 }
 
-suite "C++ unit tests" ctest --preset debug
+# Under Xvfb so that the web view tests of the linux back end run too.
+suite "C++ unit tests" xvfb-run -a -s "-screen 0 1600x1000x24" ctest --preset debug
 suite "page and service unit tests" npm run --silent test:unit
 suite "page end-to-end (chromium)" npm run --silent test:e2e:page
 suite "host end-to-end (Xvfb)" node --test --test-concurrency=1 tests/e2e/host/

@@ -110,8 +110,8 @@ struct NewWindowRequest {
 };
 
 enum class NewWindowDecision : std::uint8_t {
-  kLeaveToRuntime,   // the engine opens its own popup
-  kHandled,          // no window opens
+  kLeaveToRuntime,     // the engine opens its own popup
+  kHandled,            // no window opens
   kAdoptSeparateMini,  // the separate mini view becomes the popup
 };
 
@@ -200,7 +200,9 @@ class System {
   // UI thread.
   virtual Status ListenForInstanceMessage(std::function<void()> on_message) = 0;
 
-  // Files and directories.
+  // Files and directories. Paths are UTF-8.
+  // The whole file; fails when it is missing, unreadable or longer than
+  // `max_bytes` (so a hostile file is never read into memory whole).
   virtual Result<std::string> ReadFile(const std::string& path, std::size_t max_bytes) = 0;
   // Create or truncate, then write all of `data`.
   virtual Status WriteFile(const std::string& path, std::string_view data) = 0;

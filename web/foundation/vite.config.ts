@@ -1,5 +1,10 @@
+import { dirname, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import react from '@vitejs/plugin-react';
 import { defineConfig, type Plugin } from 'vite';
+import { preloadMapPlugin } from './preloadMapPlugin';
+
+const here = dirname(fileURLToPath(import.meta.url));
 
 // web/bundle is emptied on every build; its README is tracked in git, so the
 // build writes it back.
@@ -32,7 +37,15 @@ export default defineConfig({
   // origin, which inside the desktop host is the service origin even though
   // the modules themselves are served from the host's asset scheme.
   base: '/',
-  plugins: [react(), bundleReadme()],
+  plugins: [react(), bundleReadme(), preloadMapPlugin(resolve(here, '..'))],
+  experimental: {
+    // Addresses that the bundler writes into scripts are built from the page
+    // origin, not from the module's own URL (the host's asset scheme).
+    renderBuiltUrl(filename, { hostType }) {
+      if (hostType === 'js') return { runtime: `new URL(${JSON.stringify(`/${filename}`)}, location.origin).href` };
+      return undefined;
+    },
+  },
   build: {
     outDir: '../bundle',
     emptyOutDir: true,
@@ -40,6 +53,8 @@ export default defineConfig({
     assetsDir: 'assets',
     // Fonts and WebAssembly must stay files: the asset table serves them.
     assetsInlineLimit: 0,
+    // Lazy modules are preloaded by the page's own loader (src/boot/preload.ts).
+    modulePreload: false,
     rolldownOptions: {
       output: {
         entryFileNames: 'assets/[name]-[hash].js',

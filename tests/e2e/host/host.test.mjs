@@ -113,7 +113,7 @@ test('the host exits silently while an update is being installed', async () => {
   const user = freshUser();
   const lock = join(user.runtime, 'Local-Zarn.Desktop.Update.V1.lock');
   writeFileSync(lock, '');
-  const holder = start('flock', ['-x', lock, 'sleep', '60']);
+  const holder = start('flock', ['--no-fork', '-x', lock, 'sleep', '60']);
   try {
     await sleep(200);
     const host = startHost(user, xvfb, service.origin);

@@ -1,0 +1,464 @@
+#include "platform/fake/fake_platform.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace zarn::fake {
+
+// ------------------------------------------------------------------ journal
+
+Status Journal::Record(std::string call) {
+  const auto failure = failures_.find(call);
+  calls_.push_back(std::move(call));
+  if (failure != failures_.end()) {
+    return Status::Fail(failure->second);
+  }
+  return Status::Ok();
+}
+
+void Journal::Fail(std::string call, std::string description) {
+  failures_[std::move(call)] = std::move(description);
+}
+
+bool Journal::Has(std::string_view call) const { return IndexOf(call) >= 0; }
+
+int Journal::IndexOf(std::string_view call) const {
+  const auto it = std::find(calls_.begin(), calls_.end(), call);
+  return it == calls_.end() ? -1 : static_cast<int>(it - calls_.begin());
+}
+
+std::string_view WindowName(WindowRole role) { return role == WindowRole::kMain ? "main" : "mini"; }
+
+// ------------------------------------------------------------------- system
+
+namespace {
+
+class FakeMutex final : public NamedMutex {
+ public:
+  FakeMutex(Journal& journal, std::set<std::string>& held, std::string name)
+      : journal_(journal), held_(held), name_(std::move(name)) {
+    held_.insert(name_);
+  }
+  ~FakeMutex() override {
+    held_.erase(name_);
+    journal_.Record("CloseMutex " + name_);
+  }
+  FakeMutex(const FakeMutex&) = delete;
+  FakeMutex& operator=(const FakeMutex&) = delete;
+
+ private:
+  Journal& journal_;
+  std::set<std::string>& held_;
+  std::string name_;
+};
+
+}  // namespace
+
+bool FakeSystem::DeliverInstanceMessage() {
+  if (!instance_listener_) {
+    return false;
+  }
+  instance_listener_();
+  return true;
+}
+
+std::optional<std::string> FakeSystem::GetEnv(const std::string& name) const {
+  journal_.Record("GetEnv " + name);
+  const auto it = env.find(name);
+  if (it == env.end()) {
+    return std::nullopt;
+  }
+  return it->second;
+}
+
+std::optional<std::string> FakeSystem::LocalAppDataDir() const {
+  journal_.Record("LocalAppDataDir");
+  return local_app_data;
+}
+
+Result<MutexOpen> FakeSystem::OpenMutex(const std::string& name) {
+  if (Status status = journal_.Record("OpenMutex " + name); !status.ok()) {
+    return Result<MutexOpen>::Fail(status.error());
+  }
+  MutexOpen open;
+  open.already_existed = mutexes_held_elsewhere.contains(name) || mutexes_held.contains(name);
+  open.handle = std::make_unique<FakeMutex>(journal_, mutexes_held, name);
+  return open;
+}
+
+Status FakeSystem::RegisterInstanceMessage(const std::string& name) {
+  return journal_.Record("RegisterInstanceMessage " + name);
+}
+
+Status FakeSystem::BroadcastInstanceMessage() {
+  return journal_.Record("BroadcastInstanceMessage");
+}
+
+Status FakeSystem::ListenForInstanceMessage(std::function<void()> on_message) {
+  Status status = journal_.Record("ListenForInstanceMessage");
+  if (status.ok()) {
+    instance_listener_ = std::move(on_message);
+  }
+  return status;
+}
+
+Result<std::string> FakeSystem::ReadFile(const std::string& path, std::size_t max_bytes) {
+  if (Status status = journal_.Record("ReadFile " + path); !status.ok()) {
+    return Result<std::string>::Fail(status.error());
+  }
+  const auto it = files.find(path);
+  if (it == files.end()) {
+    return Result<std::string>::Fail("The system cannot find the file.");
+  }
+  if (it->second.size() > max_bytes) {
+    return Result<std::string>::Fail("The file is larger than " + std::to_string(max_bytes) +
+                                     " bytes.");
+  }
+  return it->second;
+}
+
+Status FakeSystem::WriteFile(const std::string& path, std::string_view data) {
+  if (Status status = journal_.Record("WriteFile " + path); !status.ok()) {
+    return status;
+  }
+  if (read_only_paths.contains(path)) {
+    return Status::Fail("Access is denied.");
+  }
+  files[path] = std::string(data);
+  return Status::Ok();
+}
+
+Status FakeSystem::Rename(const std::string& from, const std::string& to) {
+  if (Status status = journal_.Record("Rename " + from + " " + to); !status.ok()) {
+    return status;
+  }
+  const auto it = files.find(from);
+  if (it == files.end()) {
+    return Status::Fail("The system cannot find the file.");
+  }
+  if (read_only_paths.contains(to)) {
+    return Status::Fail("Access is denied.");
+  }
+  std::string content = std::move(it->second);
+  files.erase(it);
+  files[to] = std::move(content);
+  return Status::Ok();
+}
+
+Status FakeSystem::CreateDirectories(const std::string& path) {
+  if (Status status = journal_.Record("CreateDirectories " + path); !status.ok()) {
+    return status;
+  }
+  directories.insert(path);
+  return Status::Ok();
+}
+
+void FakeSystem::OpenExternal(const std::string& url) {
+  journal_.Record("OpenExternal " + url);
+  opened.push_back(url);
+}
+
+void FakeSystem::ShowFatalMessage(const std::string& caption, const std::string& text) {
+  journal_.Record("ShowFatalMessage");
+  fatal_messages.push_back(FatalMessage{caption, text});
+}
+
+void FakeSystem::Log(const std::string& line) { log.push_back(line); }
+
+// --------------------------------------------------------------- event loop
+
+FakeEventLoop::FakeEventLoop(FakePlatform& platform, Journal& journal)
+    : platform_(platform), journal_(journal) {
+  platform_.loop_ = this;
+}
+
+FakeEventLoop::~FakeEventLoop() {
+  platform_.loop_ = nullptr;
+  journal_.Record("DestroyEventLoop");
+}
+
+void FakeEventLoop::Post(HostEvent event) {
+  const std::lock_guard lock(mutex_);
+  posted_.push_back(event.kind);
+  queue_.push_back(std::move(event));
+}
+
+std::vector<HostEventKind> FakeEventLoop::posted_kinds() const {
+  const std::lock_guard lock(mutex_);
+  return posted_;
+}
+
+std::optional<HostEvent> FakeEventLoop::TakeNext() {
+  const std::lock_guard lock(mutex_);
+  if (queue_.empty()) {
+    return std::nullopt;
+  }
+  HostEvent event = std::move(queue_.front());
+  queue_.pop_front();
+  return event;
+}
+
+void FakeEventLoop::RunUntilIdle() {
+  // Without a handler events stay queued, as in a loop not yet dispatching.
+  while (!quit_ && handler_) {
+    std::optional<HostEvent> event = TakeNext();
+    if (!event.has_value()) {
+      return;
+    }
+    handler_(std::move(*event));
+  }
+}
+
+void FakeEventLoop::SetHandler(std::function<void(HostEvent)> handler) {
+  journal_.Record("SetEventHandler");
+  handler_ = std::move(handler);
+}
+
+TimerId FakeEventLoop::StartTimer(std::chrono::milliseconds period, std::function<void()> tick) {
+  journal_.Record("StartTimer " + std::to_string(period.count()));
+  const TimerId id = next_timer_++;
+  timers_[id] = std::move(tick);
+  return id;
+}
+
+void FakeEventLoop::StopTimer(TimerId id) {
+  journal_.Record("StopTimer");
+  timers_.erase(id);
+}
+
+bool FakeEventLoop::FireTimer(TimerId id) {
+  const auto it = timers_.find(id);
+  if (it == timers_.end()) {
+    return false;
+  }
+  it->second();
+  return true;
+}
+
+void FakeEventLoop::Run() {
+  journal_.Record("RunEventLoop");
+  running_ = true;
+  RunUntilIdle();
+  for (const std::function<void()>& step : platform_.while_running) {
+    if (quit_) {
+      break;
+    }
+    step();
+    RunUntilIdle();
+  }
+  running_ = false;
+  journal_.Record("EventLoopEnded");
+}
+
+void FakeEventLoop::Quit() {
+  journal_.Record("QuitEventLoop");
+  quit_ = true;
+}
+
+// ------------------------------------------------------------------- window
+
+FakeWindow::FakeWindow(FakePlatform& platform, Journal& journal, WindowOptions options)
+    : platform_(platform),
+      journal_(journal),
+      options_(std::move(options)),
+      name_(WindowName(options_.role)) {
+  (options_.role == WindowRole::kMain ? platform_.main_ : platform_.mini_) = this;
+}
+
+FakeWindow::~FakeWindow() {
+  FakeWindow*& slot = options_.role == WindowRole::kMain ? platform_.main_ : platform_.mini_;
+  if (slot == this) {
+    slot = nullptr;
+  }
+  journal_.Record("DestroyWindow " + name_);
+}
+
+bool FakeWindow::RequestClose() {
+  if (!close_handler_) {
+    return false;
+  }
+  close_handler_();
+  return true;
+}
+
+void FakeWindow::Show() {
+  journal_.Record("Show " + name_);
+  visible_ = true;
+}
+
+void FakeWindow::Hide() {
+  journal_.Record("Hide " + name_);
+  visible_ = false;
+}
+
+Status FakeWindow::ApplyIcons() { return journal_.Record("ApplyIcons " + name_); }
+
+void FakeWindow::ApplyTitleBarColours(const TitleBarColours& colours) {
+  journal_.Record("TitleBarColours " + name_);
+  title_bar_ = colours;
+}
+
+void FakeWindow::SetCloseRequestHandler(std::function<void()> handler) {
+  journal_.Record("SetCloseRequestHandler " + name_);
+  close_handler_ = std::move(handler);
+}
+
+// ----------------------------------------------------------------- web view
+
+FakeWebView::FakeWebView(FakePlatform& platform, Journal& journal, WebViewOptions options)
+    : platform_(platform), journal_(journal), options_(std::move(options)) {
+  platform_.web_view_ = this;
+}
+
+FakeWebView::~FakeWebView() {
+  if (platform_.web_view_ == this) {
+    platform_.web_view_ = nullptr;
+  }
+  journal_.Record("DestroyWebView");
+}
+
+bool FakeWebView::StartNavigation(const NavigationStart& navigation) {
+  const bool proceed = !navigation_handler_ || navigation_handler_(navigation);
+  if (proceed) {
+    source = navigation.url;
+  }
+  return proceed;
+}
+
+std::optional<NewWindowDecision> FakeWebView::RequestNewWindow(const NewWindowRequest& request) {
+  if (!new_window_handler_) {
+    return std::nullopt;
+  }
+  return new_window_handler_(request);
+}
+
+std::optional<ResourceResponse> FakeWebView::RequestResource(const ResourceRequest& request) {
+  for (const Filter& filter : filters_) {
+    if (request.url.starts_with(filter.prefix)) {
+      return filter.handler(request);
+    }
+  }
+  return std::nullopt;
+}
+
+bool FakeWebView::ReceiveWebMessage(const WebMessage& message) {
+  if (!message_handler_) {
+    return false;
+  }
+  message_handler_(message);
+  return true;
+}
+
+Status FakeWebView::Navigate(const std::string& url) {
+  if (Status status = journal_.Record("Navigate " + url); !status.ok()) {
+    return status;
+  }
+  StartNavigation(NavigationStart{.url = url, .user_initiated = false, .is_redirect = false});
+  return Status::Ok();
+}
+
+void FakeWebView::ExecuteScript(const std::string& script) {
+  journal_.Record("ExecuteScript " + script);
+  scripts_.push_back(script);
+}
+
+void FakeWebView::SetVisible(bool visible) {
+  journal_.Record(visible ? "WebViewVisible true" : "WebViewVisible false");
+  visible_ = visible;
+}
+
+Status FakeWebView::SetNavigationHandler(std::function<bool(const NavigationStart&)> handler) {
+  Status status = journal_.Record("SetNavigationHandler");
+  if (status.ok()) {
+    navigation_handler_ = std::move(handler);
+  }
+  return status;
+}
+
+Status FakeWebView::SetNewWindowHandler(
+    std::function<NewWindowDecision(const NewWindowRequest&)> handler) {
+  Status status = journal_.Record("SetNewWindowHandler");
+  if (status.ok()) {
+    new_window_handler_ = std::move(handler);
+  }
+  return status;
+}
+
+Status FakeWebView::AddResourceFilter(
+    const std::string& prefix,
+    std::function<std::optional<ResourceResponse>(const ResourceRequest&)> handler) {
+  Status status = journal_.Record("AddResourceFilter " + prefix);
+  if (status.ok()) {
+    filters_.push_back(Filter{prefix, std::move(handler)});
+  }
+  return status;
+}
+
+void FakeWebView::SetWebMessageHandler(std::function<void(const WebMessage&)> handler) {
+  journal_.Record("SetWebMessageHandler");
+  message_handler_ = std::move(handler);
+}
+
+// --------------------------------------------------------------------- tray
+
+FakeTray::FakeTray(FakePlatform& platform, Journal& journal)
+    : platform_(platform), journal_(journal) {
+  platform_.tray_ = this;
+}
+
+FakeTray::~FakeTray() {
+  if (platform_.tray_ == this) {
+    platform_.tray_ = nullptr;
+  }
+  journal_.Record("DestroyTray");
+}
+
+bool FakeTray::AddIcon() {
+  journal_.Record("AddIcon");
+  icon_ = platform_.tray_icon_appears;
+  return icon_;
+}
+
+void FakeTray::RemoveIcon() {
+  journal_.Record("RemoveIcon");
+  icon_ = false;
+}
+
+// ----------------------------------------------------------------- platform
+
+void FakePlatform::Fail(std::string call, std::string description) {
+  journal_.Fail(std::move(call), std::move(description));
+}
+
+Result<std::unique_ptr<EventLoop>> FakePlatform::CreateEventLoop() {
+  if (Status status = journal_.Record("CreateEventLoop"); !status.ok()) {
+    return Result<std::unique_ptr<EventLoop>>::Fail(status.error());
+  }
+  return std::unique_ptr<EventLoop>(std::make_unique<FakeEventLoop>(*this, journal_));
+}
+
+Result<std::unique_ptr<Window>> FakePlatform::CreateWindow(const WindowOptions& options) {
+  if (Status status = journal_.Record("CreateWindow " + std::string(WindowName(options.role)));
+      !status.ok()) {
+    return Result<std::unique_ptr<Window>>::Fail(status.error());
+  }
+  return std::unique_ptr<Window>(std::make_unique<FakeWindow>(*this, journal_, options));
+}
+
+Result<std::unique_ptr<WebView>> FakePlatform::CreateWebView(Window& parent,
+                                                             const WebViewOptions& options) {
+  const auto& window = dynamic_cast<const FakeWindow&>(parent);
+  if (Status status =
+          journal_.Record("CreateWebView " + std::string(WindowName(window.options().role)));
+      !status.ok()) {
+    return Result<std::unique_ptr<WebView>>::Fail(status.error());
+  }
+  return std::unique_ptr<WebView>(std::make_unique<FakeWebView>(*this, journal_, options));
+}
+
+std::unique_ptr<Tray> FakePlatform::CreateTray(EventLoop& /*loop*/) {
+  journal_.Record("CreateTray");
+  return std::make_unique<FakeTray>(*this, journal_);
+}
+
+}  // namespace zarn::fake

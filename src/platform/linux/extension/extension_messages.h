@@ -1,0 +1,14 @@
+// Names shared by the UI process and the web-process extension.
+#pragma once
+
+namespace zarn::linux_backend {
+
+// UI -> web process: run the string parameter in the page's main frame.
+inline constexpr char kRunScriptMessage[] = "zarn.run-script";
+
+// Web process -> UI: a page's window.chrome.webview.postMessage, as
+// (text, sending frame's URI, whether that frame is the main frame).
+inline constexpr char kWebMessage[] = "zarn.web-message";
+inline constexpr char kWebMessageFormat[] = "(ssb)";
+
+}  // namespace zarn::linux_backend

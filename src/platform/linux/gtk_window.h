@@ -1,0 +1,41 @@
+// A top-level GtkWindow behind the host's Window port.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <functional>
+
+#include "windows_app/ports.h"
+
+namespace zarn::linux_backend {
+
+class GtkHostWindow final : public Window {
+ public:
+  explicit GtkHostWindow(const WindowOptions& options);
+  ~GtkHostWindow() override;
+  GtkHostWindow(const GtkHostWindow&) = delete;
+  GtkHostWindow& operator=(const GtkHostWindow&) = delete;
+
+  void Show() override;
+  void Hide() override;
+  bool IsVisible() const override;
+  Status ApplyIcons() override;
+  void ApplyTitleBarColours(const TitleBarColours& colours) override;
+  void SetCloseRequestHandler(std::function<void()> handler) override;
+
+  GtkWindow* gtk_window() const { return window_; }
+
+ private:
+  static gboolean OnDeleteEvent(GtkWidget* widget, GdkEvent* event, gpointer self);
+
+  WindowOptions options_;
+  GtkWindow* window_;
+  GtkWidget* title_bar_ = nullptr;  // owned by window_
+  GtkCssProvider* title_bar_css_ = nullptr;
+  std::function<void()> close_handler_;
+};
+
+// Gives the icon list to `window`; false when the icon could not be drawn.
+bool SetAppIcons(GtkWindow* window);
+
+}  // namespace zarn::linux_backend

@@ -1,0 +1,60 @@
+// The host's System port on Linux: lock files for named mutexes, a Unix
+// domain socket for the instance message, POSIX files, xdg-open, and a GTK
+// dialog for the fatal start-up message.
+#pragma once
+
+#include <glib.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "windows_app/ports.h"
+
+namespace zarn::linux_backend {
+
+// Where the lock files and the instance socket live: $XDG_RUNTIME_DIR, else
+// /tmp/zarn-<uid> (made 0700; refused unless it is our own directory and
+// not a symbolic link).
+Result<std::string> UserRuntimeDir();
+
+// "<parent>/zarn-<uid>", made 0700 when missing; refused unless it is a
+// directory (not a link) owned by us. Access for others is taken away.
+Result<std::string> PrivateDirIn(const std::string& parent);
+
+// A kernel object's name as a file name in the runtime directory:
+// "Local\Zarn.Desktop.V1" + ".lock" -> "Local-Zarn.Desktop.V1.lock".
+Result<std::string> RuntimeFileName(const std::string& object_name, const std::string& suffix);
+
+class LinuxSystem final : public System {
+ public:
+  LinuxSystem() = default;
+  ~LinuxSystem() override;
+  LinuxSystem(const LinuxSystem&) = delete;
+  LinuxSystem& operator=(const LinuxSystem&) = delete;
+
+  std::optional<std::string> GetEnv(const std::string& name) const override;
+  std::optional<std::string> LocalAppDataDir() const override;
+  Result<MutexOpen> OpenMutex(const std::string& name) override;
+  Status RegisterInstanceMessage(const std::string& name) override;
+  Status BroadcastInstanceMessage() override;
+  Status ListenForInstanceMessage(std::function<void()> on_message) override;
+  Result<std::string> ReadFile(const std::string& path, std::size_t max_bytes) override;
+  Status WriteFile(const std::string& path, std::string_view data) override;
+  Status Rename(const std::string& from, const std::string& to) override;
+  Status CreateDirectories(const std::string& path) override;
+  bool HighContrast() const override;
+  void OpenExternal(const std::string& url) override;
+  void ShowFatalMessage(const std::string& caption, const std::string& text) override;
+  void Log(const std::string& line) override;
+
+ private:
+  static gboolean OnInstanceConnection(gint fd, GIOCondition condition, gpointer self);
+
+  std::string instance_socket_path_;  // set by RegisterInstanceMessage
+  int listen_fd_ = -1;
+  guint listen_source_ = 0;
+  std::function<void()> on_instance_message_;
+};
+
+}  // namespace zarn::linux_backend

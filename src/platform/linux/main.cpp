@@ -1,0 +1,15 @@
+// The zarn executable on Linux: the shared program entry on the linux back end.
+#include <string>
+#include <vector>
+
+#include "platform/linux/linux_platform.h"
+#include "windows_app/host_main.h"
+#include "windows_update/no_startup_updater.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  zarn::linux_backend::LinuxPlatform platform(
+      {.web_extensions_dir = zarn::linux_backend::DefaultWebExtensionsDir()});
+  zarn::NoStartupUpdater updater(platform.system());
+  return zarn::HostMain(args, platform, updater);
+}

@@ -1,0 +1,102 @@
+// The one movement rule, shared by the page's prediction and the local
+// service's authoritative movement: a 10 × 6 body around the foot point,
+// advanced in steps of at most 4 pixels over the fine grid.
+import { FINE, wallEdgeBlocks } from '../map/grid';
+import { CELL } from '../map/types';
+import type { WorldMap } from '../map/world';
+
+export const BODY_HW = 5;
+export const BODY_HH = 3;
+export const MAX_STEP = 4;
+export const DIAGONAL = 0.70710678;
+const EPS = 0.001;
+
+/**
+ * The member's access: areas they may not enter, and the area they stand in
+ * (which they may always move about in and leave). `area` is kept current by
+ * `moveBody` after each step.
+ */
+export interface AccessRule {
+  deny: ReadonlySet<number>;
+  area: number;
+}
+
+/** Whether the body at (x, y) overlaps a cell of a denied area other than the one stood in. */
+export function deniedAt(world: WorldMap, x: number, y: number, rule: AccessRule): boolean {
+  if (rule.deny.size === 0) return false;
+  const c0 = Math.floor((x - BODY_HW) / CELL);
+  const c1 = Math.floor((x + BODY_HW - EPS) / CELL);
+  const r0 = Math.floor((y - BODY_HH) / CELL);
+  const r1 = Math.floor((y + BODY_HH - EPS) / CELL);
+  for (let r = r0; r <= r1; r++) {
+    for (let c = c0; c <= c1; c++) {
+      const a = world.areaOfCell(c, r);
+      if (a >= 0 && a !== rule.area && rule.deny.has(a)) return true;
+    }
+  }
+  return false;
+}
+
+export function canStand(world: WorldMap, x: number, y: number, rule?: AccessRule): boolean {
+  const c0 = Math.floor((x - BODY_HW) / FINE);
+  const c1 = Math.floor((x + BODY_HW - EPS) / FINE);
+  const r0 = Math.floor((y - BODY_HH) / FINE);
+  const r1 = Math.floor((y + BODY_HH - EPS) / FINE);
+  for (let r = r0; r <= r1; r++) {
+    for (let c = c0; c <= c1; c++) if (world.fineBlocked(c, r)) return false;
+  }
+  if (wallEdgeBlocks(world.edges, x, y, BODY_HW, BODY_HH)) return false;
+  return !rule || !deniedAt(world, x, y, rule);
+}
+
+/**
+ * Moves the body `distance` pixels along direction (dx, dy) (each -1, 0, 1).
+ * Each step tries x first, then y, so a diagonal walk into a wall slides
+ * along it; a blocked step still closes up to the 4-pixel line before the
+ * obstacle. With a rule, `rule.area` follows the body after every step.
+ */
+export function moveBody(
+  world: WorldMap,
+  x: number,
+  y: number,
+  dx: number,
+  dy: number,
+  distance: number,
+  rule?: AccessRule,
+): [number, number] {
+  if (distance <= 0 || (dx === 0 && dy === 0)) return [x, y];
+  let ux = dx;
+  let uy = dy;
+  if (dx !== 0 && dy !== 0) {
+    ux *= DIAGONAL;
+    uy *= DIAGONAL;
+  }
+  const n = Math.max(1, Math.ceil(distance / MAX_STEP));
+  const step = distance / n;
+  for (let i = 0; i < n; i++) {
+    if (ux !== 0) {
+      const nx = x + ux * step;
+      if (canStand(world, nx, y, rule)) {
+        x = nx;
+      } else {
+        const flush = ux > 0
+          ? Math.floor((nx + BODY_HW - EPS) / FINE) * FINE - BODY_HW
+          : (Math.floor((nx - BODY_HW) / FINE) + 1) * FINE + BODY_HW;
+        if ((ux > 0 ? flush > x : flush < x) && canStand(world, flush, y, rule)) x = flush;
+      }
+    }
+    if (uy !== 0) {
+      const ny = y + uy * step;
+      if (canStand(world, x, ny, rule)) {
+        y = ny;
+      } else {
+        const flush = uy > 0
+          ? Math.floor((ny + BODY_HH - EPS) / FINE) * FINE - BODY_HH
+          : (Math.floor((ny - BODY_HH) / FINE) + 1) * FINE + BODY_HH;
+        if ((uy > 0 ? flush > y : flush < y) && canStand(world, x, flush, rule)) y = flush;
+      }
+    }
+    if (rule) rule.area = world.areaAt(x, y);
+  }
+  return [x, y];
+}
