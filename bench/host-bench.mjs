@@ -7,7 +7,8 @@
 import { startXvfb, startService, freshUser, startHost, start, run, waitFor } from '../tests/e2e/host/harness.mjs';
 
 const rounds = Number(process.env.ZARN_BENCH_ROUNDS || 7);
-const fetches = Number(process.env.ZARN_BENCH_FETCHES || 200);
+const batches = Number(process.env.ZARN_BENCH_BATCHES || 15);
+const batchSize = 40;
 const baselineBin = process.env.ZARN_ENGINE_BASELINE;
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
@@ -25,14 +26,21 @@ async function timeToWindow(xvfb, launch, title) {
   return ms;
 }
 
+// performance.now() is coarse in the web engine, so each sample times a
+// batch of fetches; batches of the two kinds alternate.
 const probe = `(() => {
   window.addEventListener('load', async () => {
     const entry = document.querySelector('script[type="module"][src]').getAttribute('src');
-    const time = async (url) => { const t = performance.now(); const r = await fetch(url, { cache: 'no-store' }); await r.arrayBuffer(); return performance.now() - t; };
+    let n = 0;
+    const batch = async (url) => {
+      const t = performance.now();
+      for (let i = 0; i < ${batchSize}; i++) { const r = await fetch(url(), { cache: 'no-store' }); await r.arrayBuffer(); }
+      return (performance.now() - t) / ${batchSize};
+    };
     const table = [], network = [];
-    for (let i = 0; i < ${fetches}; i++) {
-      table.push(await time(entry));
-      network.push(await time(entry + '?n=' + i));
+    for (let i = 0; i < ${batches}; i++) {
+      table.push(await batch(() => entry));
+      network.push(await batch(() => entry + '?n=' + n++));
     }
     await fetch('/dev/report', { method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify({ stage: 'bench', table, network }) });
   });
@@ -55,7 +63,7 @@ try {
   const report = await waitFor('the fetch timings', () => service.reports().find((r) => r.stage === 'bench'), { timeout: 120000 });
   await running.stop();
   const t = median(report.table), n = median(report.network);
-  console.log(`entry module fetch: asset route ${t.toFixed(3)} ms, local service ${n.toFixed(3)} ms, ratio ${(t / n).toFixed(2)} (median of ${fetches})`);
+  console.log(`entry module fetch: asset route ${t.toFixed(3)} ms, local service ${n.toFixed(3)} ms, ratio ${(t / n).toFixed(2)} (median of ${batches} batches of ${batchSize})`);
 } finally {
   await service.stop();
   await xvfb.stop();

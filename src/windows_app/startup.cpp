@@ -81,7 +81,7 @@ int AppMode::Fail(const std::string& description) {
 }
 
 int AppMode::Run() {
-  // 1. An updater installing right now relaunches the app when it is done.
+  // An updater installing right now relaunches the app when it is done.
   {
     Result<MutexOpen> probe = system_.OpenMutex(std::string(kUpdateMutexName));
     if (!probe.ok()) {
@@ -95,7 +95,7 @@ int AppMode::Run() {
     }
   }
 
-  // 2. and 3. Single instance.
+  // Single instance.
   if (Status registered = system_.RegisterInstanceMessage(std::string(kInstanceMessageName));
       !registered.ok()) {
     return Fail(registered.error());
@@ -114,7 +114,7 @@ int AppMode::Run() {
     return 0;
   }
 
-  // 4. The updater's start-up turn.
+  // The updater's start-up turn.
   if (!options_.resume) {
     if (const std::optional<PendingUpdate> pending = updater_.StartupCheck()) {
       system_.Log("zarn: update " + pending->version + " is ready; handing it to the updater");
@@ -127,7 +127,7 @@ int AppMode::Run() {
     }
   }
 
-  // 5. Data directories.
+  // Data directories.
   const std::optional<std::string> local_app_data = system_.LocalAppDataDir();
   if (!local_app_data.has_value() || local_app_data->empty()) {
     return Fail("LOCALAPPDATA is unavailable");
@@ -139,22 +139,22 @@ int AppMode::Run() {
     return Fail(made.error());
   }
 
-  // 6. Preferences; never fatal.
+  // Preferences; never fatal.
   preferences_ = LoadPreferences(system_, preferences_path);
 
-  // 7. The event loop, on this (the UI) thread.
+  // The event loop, on this (the UI) thread.
   Result<std::unique_ptr<EventLoop>> loop = platform_.CreateEventLoop();
   if (!loop.ok()) {
     return Fail(loop.error());
   }
   loop_ = std::move(*loop);
 
-  // 8. to 12.
+  // Windows, tray, web view, policies, asset route, start page.
   if (const std::optional<std::string> error = BuildWindowsAndWebView(webview_folder)) {
     return Fail(*error);
   }
 
-  // 13. From here on all state lives in HostState.
+  // From here on all state lives in HostState.
   state_ = std::make_unique<HostState>(*loop_, system_,
                                        HostStateConfig{.origin = options_.origin,
                                                        .preferences_path = preferences_path,
@@ -162,7 +162,6 @@ int AppMode::Run() {
                                        std::move(resources_));
   loop_->SetHandler([this](const HostEvent& event) { state_->Handle(event); });
 
-  // 14.
   system_.Log("zarn: running");
   loop_->Run();
   system_.Log("zarn: event loop ended; shutting down");
@@ -175,7 +174,7 @@ int AppMode::Run() {
 std::optional<std::string> AppMode::BuildWindowsAndWebView(const std::string& webview_folder) {
   HostResources& res = *resources_;
 
-  // 8. Main window (hidden), tray icon, main window hooks.
+  // Main window (hidden), tray icon, main window hooks.
   Result<std::unique_ptr<Window>> main_window = platform_.CreateWindow(MainWindowOptions());
   if (!main_window.ok()) {
     return main_window.error();
@@ -205,7 +204,7 @@ std::optional<std::string> AppMode::BuildWindowsAndWebView(const std::string& we
     return listening.error();
   }
 
-  // 9. Mini window (hidden).
+  // Mini window (hidden).
   Result<std::unique_ptr<Window>> mini_window = platform_.CreateWindow(MiniWindowOptions());
   if (!mini_window.ok()) {
     return mini_window.error();
@@ -216,7 +215,7 @@ std::optional<std::string> AppMode::BuildWindowsAndWebView(const std::string& we
   }
   ApplyTitleBar(*res.mini_window);
 
-  // 10. Main web view; the usual failure when the web engine is missing.
+  // Main web view; the usual failure when the web engine is missing.
   Result<std::unique_ptr<WebView>> view = platform_.CreateWebView(
       *res.main_window, MainWebViewOptions(webview_folder, preferences_, options_.origin));
   if (!view.ok()) {
@@ -224,7 +223,7 @@ std::optional<std::string> AppMode::BuildWindowsAndWebView(const std::string& we
   }
   res.main_view = std::move(*view);
 
-  // 11. Policies, then the asset route, so the first load already uses them.
+  // Policies, then the asset route, so the first load already uses them.
   if (Status set = res.main_view->SetNavigationHandler([this](const NavigationStart& navigation) {
         return HandleNavigation(navigation, options_.origin, *loop_, system_);
       });
@@ -246,7 +245,7 @@ std::optional<std::string> AppMode::BuildWindowsAndWebView(const std::string& we
     return added.error();
   }
 
-  // 12. The start page, then the first visible window.
+  // The start page, then the first visible window.
   if (Status navigated = res.main_view->Navigate(options_.origin + std::string(kStartPath));
       !navigated.ok()) {
     return navigated.error();

@@ -28,18 +28,18 @@ TEST(StartupTest, RunsTheStepsInOrderAndTearsDownInTheExitOrder) {
   EXPECT_EQ(host.Run(), 0);
   const std::vector<std::string> expected = {
       "GetEnv ZARN_ORIGIN",
-      // 1. update probe, 2. instance message, 3. instance mutex
+      // update probe, instance message, instance mutex
       Call("OpenMutex", kUpdateMutex),
       Call("CloseMutex", kUpdateMutex),
       "RegisterInstanceMessage Local\\Zarn.Desktop.V1",
       Call("OpenMutex", kInstanceMutex),
-      // 4. the updater's turn
+      // the updater's turn
       "StartupCheck",
-      // 5. data directories, 6. preferences
+      // data directories, preferences
       "LocalAppDataDir",
       "CreateDirectories /home/user/.local/share/Zarn",
       Call("ReadFile", kPreferencesFile),
-      // 7. loop, 8. main window, tray, hooks
+      // loop, main window, tray, hooks
       "CreateEventLoop",
       "CreateWindow main",
       "ApplyIcons main",
@@ -48,11 +48,11 @@ TEST(StartupTest, RunsTheStepsInOrderAndTearsDownInTheExitOrder) {
       "AddIcon",
       "SetCloseRequestHandler main",
       "ListenForInstanceMessage",
-      // 9. mini window
+      // mini window
       "CreateWindow mini",
       "ApplyIcons mini",
       "TitleBarColours mini",
-      // 10. web view, 11. handlers then the asset route, 12. start page, show
+      // web view, handlers then the asset route, start page, show
       "CreateWebView main",
       "SetNavigationHandler",
       "SetNewWindowHandler",
@@ -60,7 +60,7 @@ TEST(StartupTest, RunsTheStepsInOrderAndTearsDownInTheExitOrder) {
       "Navigate https://zarn.app/s/default",
       "Show main",
       "WebViewVisible true",
-      // 13. HostState takes the loop's events, 14. the loop
+      // HostState takes the loop's events; the loop
       "SetEventHandler",
       "RunEventLoop",
       "EventLoopEnded",
