@@ -110,9 +110,10 @@ export function freshUser() {
   return dirs;
 }
 
-export function startHost(user, xvfb, origin, extraArgs = []) {
+export function startHost(user, xvfb, origin, extraArgs = [], extraEnv = {}) {
   const env = {
     ...xvfb.env,
+    ...extraEnv,
     LOCALAPPDATA: user.data,
     XDG_RUNTIME_DIR: user.runtime,
     PATH: `${user.bin}:${process.env.PATH}`,

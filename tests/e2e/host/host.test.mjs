@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  startXvfb, startService, startOtherHost, freshUser, startHost, visibleZarnWindows, waitFor, sleep, start, run,
+  startXvfb, startService, startOtherHost, freshUser, startHost, visibleZarnWindows, waitFor, sleep, start, run, tempDir,
 } from './harness.mjs';
 
 let xvfb;
@@ -149,4 +149,23 @@ test('a service origin that is not allowed ends the host with code 2 and no wind
     assert.match(host.err, /not allowed/);
   }
   assert.equal((await visibleZarnWindows(xvfb)).length, 0);
+});
+
+test('a missing web engine part shows the fatal start-up message, then the host exits with 0', async () => {
+  // Without its web-process extension the web view cannot be made.
+  const host = startHost(freshUser(), xvfb, service.origin, [], { ZARN_WEB_EXTENSIONS_DIR: tempDir('no-extension') });
+  try {
+    const [dialog] = await waitFor('the fatal message box', async () => {
+      if (host.exited) throw new Error(`host exited before the message box: ${host.err}`);
+      const ids = await visibleZarnWindows(xvfb);
+      return ids.length > 0 && ids;
+    });
+    assert.match(host.err, /start-up failed: Zarn could not start\. Check that Microsoft Edge WebView2 Runtime is installed\. the web extension is missing/);
+    await run('xdotool', ['windowfocus', '--sync', dialog], xvfb.env);
+    await run('xdotool', ['key', 'Return'], xvfb.env);
+    const { code } = await host.exit;
+    assert.equal(code, 0);
+  } finally {
+    await host.stop();
+  }
 });
