@@ -8,6 +8,18 @@
 
 namespace zarn {
 
+// Not enrolled: checks never start and nothing is ever pending.
+class NoUpdateController final : public UpdateController {
+ public:
+  bool Enrolled() const override { return false; }
+  bool Checking() const override { return false; }
+  std::optional<std::string> PendingVersion() const override { return std::nullopt; }
+  bool OnCheckUpdate(bool /*updates_enabled*/) override { return false; }
+  void OnUpdateChecked(std::optional<PendingUpdate> /*result*/, bool /*updates_enabled*/) override {}
+  bool OnApplyUpdate() override { return false; }
+  void DropPending() override {}
+};
+
 class NoStartupUpdater final : public StartupUpdater {
  public:
   explicit NoStartupUpdater(System& system) : system_(system) {}
@@ -15,9 +27,11 @@ class NoStartupUpdater final : public StartupUpdater {
   std::optional<PendingUpdate> StartupCheck() override;
   bool Handoff(const PendingUpdate& pending) override;
   int RunUpdaterMode(const std::vector<std::string>& args) override;
+  UpdateController& Controller() override { return controller_; }
 
  private:
   System& system_;
+  NoUpdateController controller_;
 };
 
 }  // namespace zarn

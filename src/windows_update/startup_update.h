@@ -5,13 +5,10 @@
 #include <string>
 #include <vector>
 
-namespace zarn {
+#include "windows_update/pending_update.h"
+#include "windows_update/update_controller.h"
 
-// A downloaded, verified installer waiting to be installed.
-struct PendingUpdate {
-  std::string version;
-  std::string staging_dir;
-};
+namespace zarn {
 
 class StartupUpdater {
  public:
@@ -23,6 +20,8 @@ class StartupUpdater {
   // Updater mode (the copied executable started with the handoff flag);
   // returns the exit code, which is always 0.
   virtual int RunUpdaterMode(const std::vector<std::string>& args) = 0;
+  // The running app's update state and Commands (see update_controller.h).
+  virtual UpdateController& Controller() = 0;
 };
 
 }  // namespace zarn

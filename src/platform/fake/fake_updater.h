@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/fake/fake_platform.h"
+#include "windows_update/no_startup_updater.h"
 #include "windows_update/startup_update.h"
 
 namespace zarn::fake {
@@ -23,8 +24,10 @@ class FakeStartupUpdater final : public StartupUpdater {
   std::optional<PendingUpdate> StartupCheck() override;
   bool Handoff(const PendingUpdate& update) override;
   int RunUpdaterMode(const std::vector<std::string>& args) override;
+  UpdateController& Controller() override { return controller_; }
 
  private:
+  NoUpdateController controller_;
   Journal& journal_;
 };
 
