@@ -69,8 +69,7 @@ export function doorRuns(map: Pick<MapRecord, 'w' | 'h' | 'walls' | 'areas'>, ed
     }
 
     // Block walls: the lines around the room, and its own border lines when
-    // the wall was drawn inside the room's rectangle.
-    // Only cells inside the map take part; the room's span clipped to the map
+    // the wall was drawn inside the room's rectangle. Only cells inside the map take part; the room's span clipped to the map
     // is still one unbroken line.
     const scanRow = (y: number): void => {
       const xs = cols.filter((x) => inMap(x, y));
@@ -89,10 +88,12 @@ export function doorRuns(map: Pick<MapRecord, 'w' | 'h' | 'walls' | 'areas'>, ed
     const rowHasWall = (y: number): boolean => cols.some((x) => isWall(x, y));
     const colHasWall = (x: number): boolean => rows.some((y) => isWall(x, y));
 
-    scanRow(a.y - 1);
-    scanRow(a.y + a.h);
-    scanCol(a.x - 1);
-    scanCol(a.x + a.w);
+    // A line without any wall cell is open floor, not a wall with gaps;
+    // scanning it would put doors on every open side shorter than 4 cells.
+    if (rowHasWall(a.y - 1)) scanRow(a.y - 1);
+    if (rowHasWall(a.y + a.h)) scanRow(a.y + a.h);
+    if (colHasWall(a.x - 1)) scanCol(a.x - 1);
+    if (colHasWall(a.x + a.w)) scanCol(a.x + a.w);
     if (rowHasWall(a.y)) scanRow(a.y);
     if (a.h > 1 && rowHasWall(a.y + a.h - 1)) scanRow(a.y + a.h - 1);
     if (colHasWall(a.x)) scanCol(a.x);

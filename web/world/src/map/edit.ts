@@ -18,19 +18,11 @@ export function snapProp<P extends PropRecord>(prop: P, px: number, py: number):
 
 /** Exactly the fields the service stores; derived grids and `tile` stay behind. */
 export function serializeMap(map: MapRecord): SavedMap {
-  const out: SavedMap = {
-    version: map.version,
-    theme: map.theme,
-    w: map.w,
-    h: map.h,
-    walls: map.walls,
-    wallEdges: map.wallEdges,
-    floors: map.floors,
-    props: map.props,
-    areas: map.areas,
-    spawn: map.spawn,
-  };
+  const out: SavedMap = { w: map.w, h: map.h, walls: map.walls, props: map.props, areas: map.areas, spawn: map.spawn };
   // Absent optional fields stay absent rather than becoming explicit undefined.
-  for (const k of Object.keys(out) as (keyof SavedMap)[]) if (out[k] === undefined) delete out[k];
+  if (map.version !== undefined) out.version = map.version;
+  if (map.theme !== undefined) out.theme = map.theme;
+  if (map.wallEdges !== undefined) out.wallEdges = map.wallEdges;
+  if (map.floors !== undefined) out.floors = map.floors;
   return out;
 }

@@ -63,7 +63,7 @@ export function makeTables(sizes: unknown, boxes: unknown): ModelTables {
   return { sizes: parseSizes(sizes), boxes: parseBoxes(boxes) };
 }
 
-export const MODEL_TABLES: ModelTables = makeTables(sizesJson, boxesJson);
+export const MODEL_TABLES = makeTables(sizesJson, boxesJson);
 
 /** The nine colours of the colour variants ("desk__navy"). */
 export const MODEL_COLOURS: readonly string[] = sizesJson.colours;

@@ -12,32 +12,50 @@ export const DIAGONAL = 0.70710678;
 const EPS = 0.001;
 
 /**
- * The member's access: areas they may not enter, and the area they stand in
- * (which they may always move about in and leave). `area` is kept current by
- * `moveBody` after each step.
+ * The member's access: areas they may not enter, and the area under their
+ * feet (kept current by `moveBody` after each step).
  */
 export interface AccessRule {
   deny: ReadonlySet<number>;
   area: number;
 }
 
-/** Whether the body at (x, y) overlaps a cell of a denied area other than the one stood in. */
-export function deniedAt(world: WorldMap, x: number, y: number, rule: AccessRule): boolean {
-  if (rule.deny.size === 0) return false;
+/** Calls `fn` with the area of every cell the body at (x, y) overlaps. */
+function forCellsUnder(world: WorldMap, x: number, y: number, fn: (area: number) => boolean): boolean {
   const c0 = Math.floor((x - BODY_HW) / CELL);
   const c1 = Math.floor((x + BODY_HW - EPS) / CELL);
   const r0 = Math.floor((y - BODY_HH) / CELL);
   const r1 = Math.floor((y + BODY_HH - EPS) / CELL);
   for (let r = r0; r <= r1; r++) {
-    for (let c = c0; c <= c1; c++) {
-      const a = world.areaOfCell(c, r);
-      if (a >= 0 && a !== rule.area && rule.deny.has(a)) return true;
-    }
+    for (let c = c0; c <= c1; c++) if (fn(world.areaOfCell(c, r))) return true;
   }
   return false;
 }
 
-export function canStand(world: WorldMap, x: number, y: number, rule?: AccessRule): boolean {
+/** Denied areas the body at (x, y) already overlaps: the member may move about in them and leave. */
+export function deniedUnder(world: WorldMap, x: number, y: number, rule: AccessRule): number[] {
+  const out: number[] = [];
+  if (rule.deny.size === 0) return out;
+  forCellsUnder(world, x, y, (a) => {
+    if (rule.deny.has(a) && !out.includes(a)) out.push(a);
+    return false;
+  });
+  return out;
+}
+
+/**
+ * Whether the body at (x, y) overlaps a denied area other than the one under
+ * the feet and the ones in `inside` (those the body overlapped before the
+ * step). Counting the whole body, not only the feet, is what lets a member
+ * who stood in a room when it became denied walk all the way out: half-way
+ * through the door their feet are outside while the body still overlaps it.
+ */
+export function deniedAt(world: WorldMap, x: number, y: number, rule: AccessRule, inside: readonly number[] = []): boolean {
+  if (rule.deny.size === 0) return false;
+  return forCellsUnder(world, x, y, (a) => a >= 0 && a !== rule.area && rule.deny.has(a) && !inside.includes(a));
+}
+
+export function canStand(world: WorldMap, x: number, y: number, rule?: AccessRule, inside?: readonly number[]): boolean {
   const c0 = Math.floor((x - BODY_HW) / FINE);
   const c1 = Math.floor((x + BODY_HW - EPS) / FINE);
   const r0 = Math.floor((y - BODY_HH) / FINE);
@@ -46,7 +64,7 @@ export function canStand(world: WorldMap, x: number, y: number, rule?: AccessRul
     for (let c = c0; c <= c1; c++) if (world.fineBlocked(c, r)) return false;
   }
   if (wallEdgeBlocks(world.edges, x, y, BODY_HW, BODY_HH)) return false;
-  return !rule || !deniedAt(world, x, y, rule);
+  return !rule || !deniedAt(world, x, y, rule, inside);
 }
 
 /**
@@ -74,26 +92,27 @@ export function moveBody(
   const n = Math.max(1, Math.ceil(distance / MAX_STEP));
   const step = distance / n;
   for (let i = 0; i < n; i++) {
+    const inside = rule ? deniedUnder(world, x, y, rule) : undefined;
     if (ux !== 0) {
       const nx = x + ux * step;
-      if (canStand(world, nx, y, rule)) {
+      if (canStand(world, nx, y, rule, inside)) {
         x = nx;
       } else {
         const flush = ux > 0
           ? Math.floor((nx + BODY_HW - EPS) / FINE) * FINE - BODY_HW
           : (Math.floor((nx - BODY_HW) / FINE) + 1) * FINE + BODY_HW;
-        if ((ux > 0 ? flush > x : flush < x) && canStand(world, flush, y, rule)) x = flush;
+        if ((ux > 0 ? flush > x : flush < x) && canStand(world, flush, y, rule, inside)) x = flush;
       }
     }
     if (uy !== 0) {
       const ny = y + uy * step;
-      if (canStand(world, x, ny, rule)) {
+      if (canStand(world, x, ny, rule, inside)) {
         y = ny;
       } else {
         const flush = uy > 0
           ? Math.floor((ny + BODY_HH - EPS) / FINE) * FINE - BODY_HH
           : (Math.floor((ny - BODY_HH) / FINE) + 1) * FINE + BODY_HH;
-        if ((uy > 0 ? flush > y : flush < y) && canStand(world, x, flush, rule)) y = flush;
+        if ((uy > 0 ? flush > y : flush < y) && canStand(world, x, flush, rule, inside)) y = flush;
       }
     }
     if (rule) rule.area = world.areaAt(x, y);
