@@ -7,3 +7,4 @@ export ZARN_HOST_BIN=${ZARN_HOST_BIN:-$PWD/build/release/src/platform/linux/zarn
 export ZARN_ENGINE_BASELINE=${ZARN_ENGINE_BASELINE:-$PWD/build/release/bench/engine_baseline}
 node bench/host-bench.mjs "$@"
 for b in bench/world/*.bench.mjs; do npx --no-install tsx "$b"; done
+npm run --silent bench:page

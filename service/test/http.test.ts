@@ -22,7 +22,19 @@ describe('the service over HTTP', () => {
   });
 
   describe('page shell', () => {
-    it.each(['/', '/s/default', '/s/a', `/s/${'a'.repeat(40)}`, '/s/team-2', '/s/default?invite=abc&lang=ru'])(
+    it.each([
+      '/',
+      '/s/default',
+      '/s/a',
+      `/s/${'a'.repeat(40)}`,
+      '/s/team-2',
+      '/s/default?invite=abc&lang=ru',
+      '/create',
+      '/updates',
+      '/docs/getting-started',
+      '/team/7/members/all',
+      '/achievements?lang=en',
+    ])(
       '%s is the shell with the root element and the built entry',
       async (path) => {
         const res = await raw(port, 'GET', path);
@@ -54,6 +66,8 @@ describe('the service over HTTP', () => {
       '/s',
       '/index.html',
       '/nope',
+      '/updatesx',
+      '/team/1/2/3/4',
     ])('%s is 404', async (path) => {
       const res = await raw(port, 'GET', path);
       expect(res.status).toBe(404);

@@ -5,7 +5,8 @@
 import { relative, sep } from 'node:path';
 import type { Plugin } from 'vite';
 
-const PLACEHOLDER = /(["'])__ZARN_PRELOAD_MAP__\1/gu;
+// The minifier may write the string with any of the three quotes.
+const PLACEHOLDER = /(["'`])__ZARN_PRELOAD_MAP__\1/gu;
 
 interface ChunkLike {
   readonly type: 'chunk';
@@ -25,7 +26,7 @@ export function preloadMapPlugin(webRoot: string): Plugin {
     enforce: 'post',
     generateBundle(_options, bundle) {
       const chunks = new Map<string, ChunkLike>();
-      for (const item of Object.values(bundle)) if (item.type === 'chunk') chunks.set(item.fileName, item as unknown as ChunkLike);
+      for (const item of Object.values(bundle)) if (item.type === 'chunk') chunks.set(item.fileName, item);
 
       const staticClosure = (start: string): string[] => {
         const seen = new Set<string>();

@@ -2,7 +2,7 @@ import { dirname, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import react from '@vitejs/plugin-react';
 import { defineConfig, type Plugin } from 'vite';
-import { preloadMapPlugin } from './preloadMapPlugin';
+import { preloadMapPlugin } from './preloadMapPlugin.ts';
 
 const here = dirname(fileURLToPath(import.meta.url));
 

@@ -9,6 +9,12 @@ export const SLUG = /^[a-z0-9-]{1,40}$/u;
 
 export const SHELL_SCRIPT_PATH = '/dev/shell-script.js';
 
+// Pages of the app besides the spaces: space creation, and the hub pages with
+// the paths below them (a few levels deep).
+export const APP_PAGES = ['/create'] as const;
+export const HUB_ROOTS = ['/updates', '/docs', '/achievements', '/collection', '/profile', '/team'] as const;
+const HUB_DEPTH = 3;
+
 function escapeAttribute(text: string): string {
   return text.replace(/[&<>"']/gu, (ch) => `&#${ch.charCodeAt(0)};`);
 }
@@ -57,6 +63,15 @@ export const shellRoutes: RouteModule = (router, { bundle, shellScript }) => {
   };
 
   router.get('/', serveShell);
+  for (const page of APP_PAGES) router.get(page, serveShell);
+  for (const root of HUB_ROOTS) {
+    let pattern: string = root;
+    router.get(pattern, serveShell);
+    for (let depth = 1; depth <= HUB_DEPTH; depth++) {
+      pattern += `/:part${depth}`;
+      router.get(pattern, serveShell);
+    }
+  }
   router.get('/s/:slug', (request) => {
     if (!SLUG.test(request.params['slug'] ?? '')) {
       notFound(request);

@@ -18,10 +18,12 @@ export function requireBundle() {
   return manifest;
 }
 
-export async function startService({ shellScript } = {}) {
+// `bundle`: another bundle directory (a test that rebuilds it copies it first).
+export async function startService({ shellScript, bundle } = {}) {
   const dataDir = mkdtempSync(join(tmpdir(), 'zarn-page-e2e-'));
   const args = ['--import', 'tsx', join(repoRoot, 'service', 'src', 'main.ts'), '--port', '0', '--data', dataDir];
   if (shellScript) args.push('--shell-script', shellScript);
+  if (bundle) args.push('--bundle', bundle);
   const child = spawn(process.execPath, args, { cwd: repoRoot, stdio: ['ignore', 'pipe', 'inherit'] });
   const lines = [];
   const closed = new Promise((done) => child.once('close', done));

@@ -1,12 +1,42 @@
+// The entry module. Its static imports are the eager part of the page; the
+// modules of boot/lazyModules.ts load on first use.
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
-import { App } from './App';
+import { installAppearance } from './appearance/appearance';
+import { preloadStudioArt } from './boot/studioArt';
+import './i18n/locale';
+import { registerPageConditions } from './idle/pageConditions';
+import { installSpaceHeader, isHubPath, spaceRouter } from './router';
+import { appStore } from './store';
+import { App } from './ui/App';
+import { buildCheck } from './webUpdate';
 import './styles.css';
 
-const container = document.getElementById('root');
-if (!container) throw new Error('the page shell has no element with id "root"');
-createRoot(container).render(
-  <StrictMode>
-    <App />
-  </StrictMode>,
-);
+// Module initialisation: the language module chose the language, the store
+// read its saved records and the router the slug as they loaded, in that
+// order; the appearance follows.
+installAppearance();
+
+// Entry statements, in order. The tray state bridge (desktop integration)
+// and the DiagnosticsLog start here, after the history handling, once those
+// modules exist.
+installSpaceHeader();
+spaceRouter.installHistory();
+registerPageConditions(appStore);
+buildCheck.start();
+document.documentElement.dataset['theme'] = 'studio';
+
+async function start(): Promise<void> {
+  if (!isHubPath(window.location.pathname) && !(await preloadStudioArt())) {
+    document.documentElement.dataset['theme'] = 'classic';
+  }
+  const container = document.getElementById('root');
+  if (!container) throw new Error('the page shell has no element with id "root"');
+  createRoot(container).render(
+    <StrictMode>
+      <App />
+    </StrictMode>,
+  );
+}
+
+void start();

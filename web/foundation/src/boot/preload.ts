@@ -6,18 +6,20 @@
 // Addresses come from the page origin, never from the module's own URL: in
 // the desktop host that is the host's asset scheme.
 
-// Replaced by the build with the JSON text of the map; left as is in
-// development and tests, where nothing needs preloading.
-const PRELOAD_MAP_TEXT = '__ZARN_PRELOAD_MAP__';
-
 export type PreloadMap = Readonly<Record<string, readonly string[]>>;
 
+// In development and tests the placeholder stays and nothing is preloaded.
 function parseMap(text: string): PreloadMap {
-  if (text === '__ZARN_PRELOAD_MAP__') return {};
-  return JSON.parse(text) as PreloadMap;
+  try {
+    const map: unknown = JSON.parse(text);
+    return typeof map === 'object' && map !== null ? (map as PreloadMap) : {};
+  } catch {
+    return {};
+  }
 }
 
-export const preloadMap: PreloadMap = parseMap(PRELOAD_MAP_TEXT);
+// The build replaces the placeholder with the JSON text of the map.
+export const preloadMap: PreloadMap = parseMap('__ZARN_PRELOAD_MAP__');
 
 const pending = new Map<string, Promise<void>>();
 
@@ -48,7 +50,7 @@ function preloadFile(doc: Document, origin: string, file: string): Promise<void>
     if (!css) link.as = 'script';
     link.crossOrigin = '';
     const nonce = cspNonce(doc);
-    if (nonce !== '') link.nonce = nonce;
+    if (nonce !== '') link.setAttribute('nonce', nonce);
     link.addEventListener('load', () => {
       resolve();
     });

@@ -115,3 +115,7 @@ export function localizeAreaName(name: string): string {
   else if (office) head = translate('area.office', { number: office[1] ?? '' });
   return [head, ...rest].join(SEPARATOR);
 }
+
+// The language is chosen when this module initialises, before the store and
+// the router read their state.
+if (typeof window !== 'undefined') initLocale();

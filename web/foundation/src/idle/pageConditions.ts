@@ -25,7 +25,8 @@ export function registerPageConditions(store: AppStore, doc: Document = document
     registerBusyCondition('screen-sharing', () => store.get().sharing),
     registerBusyCondition('game-table', () => store.get().myTable !== 0),
     registerBusyCondition('sign-in-prompt', () => store.get().authPrompt !== null),
-    registerBusyCondition('full-screen', () => doc.fullscreenElement !== null && doc.fullscreenElement !== undefined),
+    // Some engines leave fullscreenElement undefined rather than null.
+    registerBusyCondition('full-screen', () => Boolean(doc.fullscreenElement)),
     registerBusyCondition('dialog', () => doc.querySelector(DIALOG_SELECTOR) !== null),
     registerBusyCondition('focused-field', () => focusedFieldIn(doc)),
   ];

@@ -112,6 +112,13 @@ export class SpaceRouter {
     if (sendPageEvent('zarn:before-space-switch', proceed)) proceed();
   };
 
+  // A new history entry for another page of the app (hub pages, back to
+  // the office); the space stays.
+  pushPath = (path: string): void => {
+    this.index += 1;
+    this.win.history.pushState({ zarnIndex: this.index }, '', path);
+  };
+
   // GET /api/spaces into the store; only the latest request applies.
   loadSpaces = async (): Promise<boolean> => {
     const request = ++this.spacesRequest;

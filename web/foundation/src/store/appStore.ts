@@ -14,13 +14,16 @@ import {
 } from './records';
 import { LOCAL_KEYS, readText, removeKey, writeText } from './storage';
 import type {
+  Announcement,
   AuthPrompt,
+  ChatNotice,
   ConnState,
   DemoInfo,
   FeatureRecord,
   GateOffer,
   NearbyAudience,
   NearbyPrefs,
+  ObjectContent,
   PersonRecord,
   Phase,
   Role,
@@ -79,17 +82,17 @@ export interface AppState {
   readonly dms: readonly FeatureRecord[];
   readonly dmThread: FeatureRecord | null;
   readonly dmUnread: number;
-  readonly chatNotice: FeatureRecord | null;
+  readonly chatNotice: ChatNotice | null;
   readonly nearbyPrefs: NearbyPrefs;
   readonly nearbyAudience: NearbyAudience;
   readonly spotlight: FeatureRecord | null;
-  readonly announcement: FeatureRecord | null;
+  readonly announcement: Announcement | null;
   // world
   readonly currentArea: string;
   readonly currentAreaIndex: number;
   readonly floor: number;
   readonly nearby: FeatureRecord | null;
-  readonly object: FeatureRecord | null;
+  readonly object: ObjectContent | null;
   readonly following: FeatureRecord | null;
   readonly leadRequest: FeatureRecord | null;
   readonly locked: readonly number[];
@@ -292,8 +295,6 @@ export class AppStore {
       this.patch({ toast: '' });
     }, durationMs);
   };
-
-  useStore = <T>(selector: (state: AppState) => T): T => useStoreOf(this, selector);
 }
 
 // Views re-render when the selected value changes (compared with Object.is).

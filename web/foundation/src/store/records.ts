@@ -100,14 +100,25 @@ export const DEFAULT_AVATAR: Avatar = { sk: 1, hs: 0, hc: 1, sh: 4, pa: 1, co: '
 
 // A saved object is shallow-merged over the defaults; anything else (absent,
 // unreadable, not JSON, not an object) yields the defaults.
+// A saved field whose type differs from its default's is left out, so a
+// damaged record cannot put a text where the page expects a number.
+function mergeSaved<T extends object>(defaults: T, saved: unknown): T {
+  if (!isPlainObject(saved)) return defaults;
+  const base: Record<string, unknown> = Object.fromEntries(Object.entries(defaults));
+  const merged: Record<string, unknown> = { ...base };
+  for (const [key, value] of Object.entries(saved)) {
+    const fallback = base[key];
+    if (fallback === undefined || typeof fallback === typeof value) merged[key] = value;
+  }
+  return merged as T;
+}
+
 export function loadSettings(): Settings {
-  const saved = readJson(LOCAL_KEYS.settings);
-  return isPlainObject(saved) ? ({ ...DEFAULT_SETTINGS, ...saved } as Settings) : DEFAULT_SETTINGS;
+  return mergeSaved(DEFAULT_SETTINGS, readJson(LOCAL_KEYS.settings));
 }
 
 export function loadPrefs(): Prefs {
-  const saved = readJson(LOCAL_KEYS.prefs);
-  return isPlainObject(saved) ? ({ ...DEFAULT_PREFS, ...saved } as Prefs) : DEFAULT_PREFS;
+  return mergeSaved(DEFAULT_PREFS, readJson(LOCAL_KEYS.prefs));
 }
 
 // An avatar with a collection outfit keeps its fields; one without gets the

@@ -64,3 +64,26 @@ export interface NearbyAudience {
 // Records whose content belongs to the feature that owns them (the world
 // protocol, chat, games, ...): the store only holds and hands them on.
 export type FeatureRecord = Readonly<Record<string, unknown>>;
+
+// The announcement banner ("ann": sender name and text).
+export interface Announcement {
+  readonly name: string;
+  readonly text: string;
+}
+
+// The in-page chat banner.
+export interface ChatNotice {
+  readonly scope: string;
+  readonly peer: number;
+  readonly name: string;
+  readonly text: string;
+  readonly key: string;
+}
+
+// The content of an interactive prop ("obj"): kind, label and the note text
+// or an https address.
+export interface ObjectContent {
+  readonly k: string;
+  readonly l: string;
+  readonly d: string;
+}

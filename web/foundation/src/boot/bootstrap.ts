@@ -1,0 +1,42 @@
+// The page-load decision between the entry screen and the office, as far as
+// the page foundation takes it: who the user is, the language and feature
+// flags from the service, and the space to enter. The account flows
+// (invitations, the welcome decision from saved devices) provide their own
+// bootstrap through provideBootstrap.
+import { addressHasLang, setLocale, translate } from '../i18n/locale';
+import { readMe } from '../me';
+import type { AppStore } from '../store/appStore';
+
+export interface BootstrapRouter {
+  setSpace(slug: string, name: string): void;
+  loadSpaces(): Promise<boolean>;
+}
+
+export async function basicBootstrap(store: AppStore, router: BootstrapRouter, location: Pick<Location, 'origin' | 'pathname' | 'search'>): Promise<void> {
+  let me;
+  try {
+    me = await readMe(location.origin);
+  } catch {
+    store.patch({ phase: 'join' });
+    return;
+  }
+  if (me.locale !== '' && !addressHasLang(location.search)) setLocale(me.locale);
+  store.patch({
+    experienceEnabled: me.experience,
+    demo: me.demo,
+    canCreateSpaces: me.canCreate,
+    openJoin: me.dev || me.demo !== null,
+    kind: me.kind,
+    email: me.email,
+  });
+  if (!me.authenticated || location.pathname === '/create' || me.space === null) {
+    store.patch({ phase: 'join' });
+    return;
+  }
+  if (me.denied) store.toast(translate('space.denied'));
+  // Without the saved-device check the page asks before using devices.
+  store.patch({ entryUser: me.id, welcome: true, consent: false });
+  router.setSpace(me.space.slug, me.space.name);
+  void router.loadSpaces();
+  store.patch({ phase: 'play' });
+}

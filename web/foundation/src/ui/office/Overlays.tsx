@@ -1,0 +1,201 @@
+// What the office shows over the map: banners, the object and board dialogs,
+// the profile card, game rules, the sign-in prompt and the loading overlay.
+import { createElement, useEffect } from 'react';
+import { LazyPhysicalWhiteboard } from '../../boot/lazyModules';
+import { translate } from '../../i18n/locale';
+import { slot } from '../../slots';
+import { appStore, useStore } from '../../store';
+import type { ObjectContent } from '../../store/types';
+import { Dialog } from '../Dialog';
+import { EmptyState } from '../EmptyState';
+import { Lazy } from '../Lazy';
+import { LoadingScreen } from '../LoadingScreen';
+
+export const ANNOUNCEMENT_MS = 60_000;
+
+function httpsAddress(text: string): string | null {
+  try {
+    const url = new URL(text);
+    return url.protocol === 'https:' ? url.href : null;
+  } catch {
+    return null;
+  }
+}
+
+function DebugStats() {
+  const debug = useStore((state) => state.settings.debug);
+  const conn = useStore((state) => state.conn);
+  const ready = useStore((state) => state.ready);
+  const people = useStore((state) => state.roster.size);
+  const floor = useStore((state) => state.floor);
+  if (!debug) return null;
+  return (
+    <dl className="debug-stats" aria-label={translate('debug.title')}>
+      <dt>{translate('debug.connection')}</dt>
+      <dd>{conn}</dd>
+      <dt>{translate('debug.ready')}</dt>
+      <dd>{ready ? '1' : '0'}</dd>
+      <dt>{translate('debug.people')}</dt>
+      <dd>{people}</dd>
+      <dt>{translate('debug.floor')}</dt>
+      <dd>{floor}</dd>
+    </dl>
+  );
+}
+
+function AnnouncementBanner() {
+  const announcement = useStore((state) => state.announcement);
+  useEffect(() => {
+    if (announcement === null) return undefined;
+    const timer = setTimeout(() => {
+      if (appStore.get().announcement === announcement) appStore.patch({ announcement: null });
+    }, ANNOUNCEMENT_MS);
+    return () => {
+      clearTimeout(timer);
+    };
+  }, [announcement]);
+  if (announcement === null) return null;
+  return (
+    <div className="banner announcement" role="status">
+      <strong>{translate('announcement.from', { name: announcement.name })}</strong> {announcement.text}
+    </div>
+  );
+}
+
+function ObjectBody({ content }: { readonly content: ObjectContent }) {
+  const address = httpsAddress(content.d);
+  if (content.k === 'image' && address !== null) return <img className="object-image" src={address} alt={content.l} />;
+  if (content.k === 'embed' && address !== null) {
+    return (
+      <a href={address} target="_blank" rel="noopener noreferrer">
+        {address}
+      </a>
+    );
+  }
+  return <p className="object-note">{content.d}</p>;
+}
+
+function ObjectDialog() {
+  const content = useStore((state) => state.object);
+  if (content === null) return null;
+  const close = () => {
+    appStore.patch({ object: null });
+  };
+  return (
+    <Dialog title={content.l || translate('object.title')} onClose={close}>
+      <ObjectBody content={content} />
+      <div className="dialog-actions">
+        <button type="button" className="button" onClick={close}>
+          {translate('common.close')}
+        </button>
+      </div>
+    </Dialog>
+  );
+}
+
+function PhysicalWhiteboardDialog() {
+  const boardKey = useStore((state) => state.boardKey);
+  if (boardKey === '') return null;
+  const close = () => {
+    appStore.patch({ boardKey: '' });
+  };
+  return (
+    <Lazy onClose={close}>
+      <LazyPhysicalWhiteboard onClose={close} />
+    </Lazy>
+  );
+}
+
+function ProfileCard() {
+  const id = useStore((state) => state.profile);
+  const person = useStore((state) => (id === 0 ? undefined : state.roster.get(id)));
+  if (id === 0) return null;
+  const close = () => {
+    appStore.patch({ profile: 0 });
+  };
+  return (
+    <Dialog title={person?.n ?? translate('profile.title')} onClose={close} className="profile-card">
+      <EmptyState text={translate('profile.unavailable')} />
+      <div className="dialog-actions">
+        <button type="button" className="button" onClick={close}>
+          {translate('common.close')}
+        </button>
+      </div>
+    </Dialog>
+  );
+}
+
+function ChatNoticeBanner() {
+  const notice = useStore((state) => state.chatNotice);
+  if (notice === null) return null;
+  return (
+    <div className="banner chat-notice" role="status">
+      <strong>{notice.name}</strong> {notice.text}
+      <button
+        type="button"
+        className="icon-button"
+        aria-label={translate('common.close')}
+        onClick={() => {
+          appStore.patch({ chatNotice: null });
+        }}
+      >
+        ×
+      </button>
+    </div>
+  );
+}
+
+function GameRules() {
+  const rules = useStore((state) => state.gameRules);
+  if (rules === '') return null;
+  const close = () => {
+    appStore.patch({ gameRules: '' });
+  };
+  return (
+    <Dialog title={translate('games.rules')} onClose={close}>
+      <p className="game-rules">{rules}</p>
+      <div className="dialog-actions">
+        <button type="button" className="button" onClick={close}>
+          {translate('common.close')}
+        </button>
+      </div>
+    </Dialog>
+  );
+}
+
+export function SignInPrompt() {
+  const prompt = useStore((state) => state.authPrompt);
+  if (prompt === null) return null;
+  const close = () => {
+    appStore.patch({ authPrompt: null });
+  };
+  const Form = slot('signInForm');
+  const save = prompt.reason === 'save';
+  return (
+    <Dialog title={translate(save ? 'auth.prompt.saveTitle' : 'auth.prompt.neededTitle')} onClose={close}>
+      <p>{translate(save ? 'auth.prompt.saveText' : 'auth.prompt.neededText')}</p>
+      {Form ? createElement(Form, { reason: prompt.reason }) : <EmptyState text={translate('auth.unavailable')} />}
+      <div className="dialog-actions">
+        <button type="button" className="button" onClick={close}>
+          {translate('common.close')}
+        </button>
+      </div>
+    </Dialog>
+  );
+}
+
+export function Overlays({ showLoading }: { readonly showLoading: boolean }) {
+  return (
+    <>
+      <DebugStats />
+      <AnnouncementBanner />
+      <ChatNoticeBanner />
+      <ObjectDialog />
+      <PhysicalWhiteboardDialog />
+      <ProfileCard />
+      <GameRules />
+      <SignInPrompt />
+      {showLoading && <LoadingScreen overlay />}
+    </>
+  );
+}

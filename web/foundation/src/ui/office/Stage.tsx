@@ -1,0 +1,73 @@
+// The stage: the map canvas (the office session draws into it) with the
+// chips on top and the dock below.
+import type { Ref } from 'react';
+import { localizeAreaName, translate } from '../../i18n/locale';
+import { appStore, useStore } from '../../store';
+
+function countText(count: number): string {
+  return count > 99 ? '99+' : String(count);
+}
+
+function AreaChip() {
+  const area = useStore((state) => state.currentArea);
+  const index = useStore((state) => state.currentAreaIndex);
+  const counts = useStore((state) => state.areaCounts);
+  if (area === '') return null;
+  const count = index >= 0 ? counts[index] : undefined;
+  return (
+    <span className="chip area-chip">
+      {localizeAreaName(area)}
+      {count !== undefined && <span className="chip-count">{countText(count)}</span>}
+    </span>
+  );
+}
+
+function GuestChip() {
+  const role = useStore((state) => state.role);
+  const kind = useStore((state) => state.kind);
+  if (role !== 'guest' && kind !== 'guest') return null;
+  // A guest without an account may register from here.
+  return (
+    <span className="chip guest-chip">
+      {translate('chip.guest')}
+      {kind === 'guest' && (
+        <button
+          type="button"
+          className="chip-action"
+          onClick={() => {
+            appStore.patch({ authPrompt: { reason: 'save' } });
+          }}
+        >
+          {translate('chip.register')}
+        </button>
+      )}
+    </span>
+  );
+}
+
+function ConnectionPill() {
+  const conn = useStore((state) => state.conn);
+  if (conn === 'open' || conn === 'connecting') return null;
+  return (
+    <span className="chip conn-pill" role="status">
+      {translate(conn === 'replaced' ? 'conn.replaced' : 'conn.reconnecting')}
+    </span>
+  );
+}
+
+export function Stage({ sessionMissing, canvasRef }: { readonly sessionMissing: boolean; readonly canvasRef: Ref<HTMLDivElement> }) {
+  const demo = useStore((state) => state.demo);
+  return (
+    <div className="stage">
+      <div ref={canvasRef} className="stage-canvas" role="application" aria-label={translate('office.stage')} tabIndex={0}>
+        {sessionMissing && <p className="empty-state stage-empty">{translate('office.unavailable')}</p>}
+      </div>
+      <div className="chips">
+        <AreaChip />
+        <GuestChip />
+        {demo !== null && <span className="chip demo-chip">{translate('chip.demo')}</span>}
+        <ConnectionPill />
+      </div>
+    </div>
+  );
+}

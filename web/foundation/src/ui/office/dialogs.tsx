@@ -1,0 +1,137 @@
+// The office's dialogs; at most one is open at a time.
+import { useId, useState, useSyncExternalStore, type ReactNode } from 'react';
+import {
+  LazyAdminDialog,
+  LazyMediaSettings,
+  LazyShortcutsDialog,
+  LazyWorkspaceDialog,
+} from '../../boot/lazyModules';
+import { changeLanguage } from '../../i18n/changeLanguage';
+import { currentLocale, subscribe, translate, type Locale } from '../../i18n/locale';
+import { appStore } from '../../store';
+import { Dialog } from '../Dialog';
+import { EmptyState } from '../EmptyState';
+import { Lazy } from '../Lazy';
+
+export type DialogName = 'media' | 'settings' | 'avatar' | 'workspace' | 'admin' | 'keys' | 'space';
+export type SettingsSection = 'general' | 'audio' | 'video';
+
+export interface OpenDialog {
+  readonly name: DialogName;
+  readonly section?: SettingsSection;
+}
+
+const LANGUAGES: readonly (readonly [Locale, 'settings.language.en' | 'settings.language.ru'])[] = [
+  ['en', 'settings.language.en'],
+  ['ru', 'settings.language.ru'],
+];
+
+function LanguageSetting() {
+  const locale = useSyncExternalStore(subscribe, currentLocale);
+  const [busy, setBusy] = useState(false);
+  const labelId = useId();
+  return (
+    <fieldset className="setting" aria-labelledby={labelId} disabled={busy}>
+      <legend id={labelId}>{translate('settings.language')}</legend>
+      {LANGUAGES.map(([value, label]) => (
+        <label key={value} className="choice">
+          <input
+            type="radio"
+            name="display-language"
+            value={value}
+            checked={locale === value}
+            onChange={() => {
+              setBusy(true);
+              void changeLanguage(value, appStore).finally(() => {
+                setBusy(false);
+              });
+            }}
+          />
+          {translate(label)}
+        </label>
+      ))}
+    </fieldset>
+  );
+}
+
+function SettingsDialog({ section, onClose }: { readonly section: SettingsSection; readonly onClose: () => void }) {
+  return (
+    <Dialog title={translate('settings.title')} onClose={onClose} className="settings-dialog">
+      <div data-section={section}>
+        {section === 'general' ? (
+          <LanguageSetting />
+        ) : (
+          <EmptyState text={translate(section === 'audio' ? 'settings.audio.unavailable' : 'settings.video.unavailable')} />
+        )}
+      </div>
+      <div className="dialog-actions">
+        <button type="button" className="button" onClick={onClose}>
+          {translate('common.close')}
+        </button>
+      </div>
+    </Dialog>
+  );
+}
+
+function PlainDialog({
+  title,
+  text,
+  onClose,
+  children,
+}: {
+  readonly title: string;
+  readonly text: string;
+  readonly onClose: () => void;
+  readonly children?: ReactNode;
+}) {
+  return (
+    <Dialog title={title} onClose={onClose}>
+      {children}
+      <EmptyState text={text} />
+      <div className="dialog-actions">
+        <button type="button" className="button" onClick={onClose}>
+          {translate('common.close')}
+        </button>
+      </div>
+    </Dialog>
+  );
+}
+
+export function OfficeDialog({ dialog, onClose }: { readonly dialog: OpenDialog; readonly onClose: () => void }) {
+  switch (dialog.name) {
+    case 'settings':
+      return <SettingsDialog section={dialog.section ?? 'general'} onClose={onClose} />;
+    case 'avatar':
+      return <PlainDialog title={translate('avatar.title')} text={translate('avatar.unavailable')} onClose={onClose} />;
+    case 'space':
+      return (
+        <PlainDialog title={translate('space.new')} text={translate('space.newUnavailable')} onClose={onClose}>
+          <p>{translate('space.newIntro')}</p>
+        </PlainDialog>
+      );
+    case 'media':
+      return (
+        <Lazy onClose={onClose}>
+          <LazyMediaSettings onClose={onClose} />
+        </Lazy>
+      );
+    case 'workspace':
+      return (
+        <Lazy onClose={onClose}>
+          <LazyWorkspaceDialog onClose={onClose} />
+        </Lazy>
+      );
+    case 'admin':
+      return (
+        <Lazy onClose={onClose}>
+          <LazyAdminDialog onClose={onClose} />
+        </Lazy>
+      );
+    case 'keys':
+      return (
+        <Lazy onClose={onClose}>
+          <LazyShortcutsDialog onClose={onClose} />
+        </Lazy>
+      );
+  }
+}
