@@ -5,12 +5,22 @@ import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
 
 export const DEFAULT_PORT = 8750;
+export const DEFAULT_SPACE_LIMIT = 3;
 
 export interface ServiceConfig {
   readonly port: number;
   readonly bundleDir: string;
   readonly dataDir: string;
   readonly shellScript: string | undefined;
+  // Update downloads (manifest and installers) are served from here.
+  readonly releasesDir: string | undefined;
+  // Development mode: /dev/* routes, codes in the log and at /dev/mail,
+  // simulated provider sign-in pages.
+  readonly dev: boolean;
+  // Quick entry into the open space without an invitation.
+  readonly openJoin: boolean;
+  // Spaces one account may create; 0 turns creation off.
+  readonly spaceLimit: number;
 }
 
 export class UsageError extends Error {}
@@ -19,7 +29,11 @@ export const USAGE = `usage: npm run service -- [options]
   --port N            port on 127.0.0.1 (default: $ZARN_PORT or ${DEFAULT_PORT}; 0 picks a free one)
   --bundle DIR        the built page bundle (default: web/bundle of this checkout)
   --data DIR          where the database lives (default: the user's data folder, zarn-service)
-  --shell-script FILE development only: add FILE to the page shell and enable POST /dev/report`;
+  --shell-script FILE development only: add FILE to the page shell and enable POST /dev/report
+  --releases DIR      serve update downloads from DIR (update/windows-x64.json, windows/<version>/...)
+  --[no-]dev          development mode: /dev/mail, codes in the log, simulated providers (default: on)
+  --[no-]open-join    quick entry into the open space without an invitation (default: as --dev)
+  --space-limit N     spaces one account may create, 0 turns creation off (default: ${DEFAULT_SPACE_LIMIT})`;
 
 const repoRoot = resolve(fileURLToPath(new URL('.', import.meta.url)), '..', '..');
 
@@ -27,6 +41,11 @@ function parsePort(text: string, source: string): number {
   if (!/^[0-9]{1,5}$/u.test(text) || Number(text) > 65535) {
     throw new UsageError(`${source} must be a port number from 0 to 65535, not ${JSON.stringify(text)}`);
   }
+  return Number(text);
+}
+
+function parseSpaceLimit(text: string): number {
+  if (!/^[0-9]{1,4}$/u.test(text)) throw new UsageError(`--space-limit must be a number from 0 to 9999, not ${JSON.stringify(text)}`);
   return Number(text);
 }
 
@@ -45,11 +64,16 @@ export function parseConfig(argv: readonly string[], env: NodeJS.ProcessEnv, cwd
       args: [...argv],
       strict: true,
       allowPositionals: false,
+      allowNegative: true,
       options: {
         port: { type: 'string' },
         bundle: { type: 'string' },
         data: { type: 'string' },
         'shell-script': { type: 'string' },
+        releases: { type: 'string' },
+        dev: { type: 'boolean' },
+        'open-join': { type: 'boolean' },
+        'space-limit': { type: 'string' },
       },
     }));
   } catch (error) {
@@ -62,10 +86,15 @@ export function parseConfig(argv: readonly string[], env: NodeJS.ProcessEnv, cwd
       : envPort !== undefined && envPort !== ''
         ? parsePort(envPort, 'ZARN_PORT')
         : DEFAULT_PORT;
+  const dev = values.dev ?? true;
   return {
     port,
     bundleDir: values.bundle !== undefined ? resolve(cwd, values.bundle) : join(repoRoot, 'web', 'bundle'),
     dataDir: values.data !== undefined ? resolve(cwd, values.data) : defaultDataDir(env),
     shellScript: values['shell-script'] !== undefined ? resolve(cwd, values['shell-script']) : undefined,
+    releasesDir: values.releases !== undefined ? resolve(cwd, values.releases) : undefined,
+    dev,
+    openJoin: values['open-join'] ?? dev,
+    spaceLimit: values['space-limit'] !== undefined ? parseSpaceLimit(values['space-limit']) : DEFAULT_SPACE_LIMIT,
   };
 }

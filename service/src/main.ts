@@ -21,7 +21,17 @@ async function run(config: ServiceConfig): Promise<void> {
   }
   let service: RunningServer;
   try {
-    service = await startService({ port: config.port, bundleDir: config.bundleDir, db, log: stdoutSink, shellScript: config.shellScript });
+    service = await startService({
+      port: config.port,
+      bundleDir: config.bundleDir,
+      db,
+      log: stdoutSink,
+      shellScript: config.shellScript,
+      releasesDir: config.releasesDir,
+      dev: config.dev,
+      openJoin: config.openJoin,
+      spaceLimit: config.spaceLimit,
+    });
   } catch (error) {
     db.close();
     console.error(`zarn service: cannot listen on 127.0.0.1:${config.port}: ${(error as Error).message}`);

@@ -3,9 +3,11 @@
 import { createServer, type IncomingMessage, type Server, type ServerResponse } from 'node:http';
 import type { AddressInfo } from 'node:net';
 import type { Database } from 'better-sqlite3';
+import type { Mailbox } from './accounts/mailbox';
 import type { Bundle } from './bundle';
 import { sendJson, sendText } from './http';
 import { requestLine, type LogSink } from './log';
+import type { Presence } from './people/presence';
 
 export interface RouteRequest {
   readonly req: IncomingMessage;
@@ -48,6 +50,18 @@ export class Router {
 
   post(pattern: string, handler: Handler): void {
     this.add(['POST'], pattern, handler);
+  }
+
+  put(pattern: string, handler: Handler): void {
+    this.add(['PUT'], pattern, handler);
+  }
+
+  patch(pattern: string, handler: Handler): void {
+    this.add(['PATCH'], pattern, handler);
+  }
+
+  delete(pattern: string, handler: Handler): void {
+    this.add(['DELETE'], pattern, handler);
   }
 
   match(method: string, path: string): Match {
@@ -94,6 +108,18 @@ export interface ServiceContext {
   readonly db: Database;
   readonly log: LogSink;
   readonly shellScript: string | undefined;
+  // Development mode: /dev/* routes, the local mailbox, simulated providers.
+  readonly dev: boolean;
+  // Quick entry into the open space without an invitation.
+  readonly openJoin: boolean;
+  // Spaces one account may create; 0 turns creation off.
+  readonly spaceLimit: number;
+  // Epoch milliseconds; tests hand in a clock they move by hand.
+  readonly now: () => number;
+  readonly mailbox: Mailbox;
+  readonly presence: Presence;
+  // The service's own address (http://127.0.0.1:port), known once listening.
+  readonly origin: () => string;
 }
 
 export type RouteModule = (router: Router, context: ServiceContext) => void;

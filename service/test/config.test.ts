@@ -1,6 +1,6 @@
 import { join, resolve } from 'node:path';
 import { describe, expect, it } from 'vitest';
-import { DEFAULT_PORT, defaultDataDir, parseConfig, UsageError } from '../src/config';
+import { DEFAULT_PORT, DEFAULT_SPACE_LIMIT, defaultDataDir, parseConfig, UsageError } from '../src/config';
 
 const repoRoot = resolve(import.meta.dirname, '..', '..');
 
@@ -12,7 +12,27 @@ describe('parseConfig', () => {
       bundleDir: join(repoRoot, 'web', 'bundle'),
       dataDir: process.platform === 'linux' ? '/data/home/zarn-service' : defaultDataDir({ XDG_DATA_HOME: '/data/home' }),
       shellScript: undefined,
+      dev: true,
+      openJoin: true,
+      spaceLimit: DEFAULT_SPACE_LIMIT,
     });
+  });
+
+  it.each([
+    [[], { dev: true, openJoin: true }],
+    [['--no-dev'], { dev: false, openJoin: false }],
+    [['--no-dev', '--open-join'], { dev: false, openJoin: true }],
+    [['--no-open-join'], { dev: true, openJoin: false }],
+    [['--dev'], { dev: true, openJoin: true }],
+  ])('args %j: %j', (argv, modes) => {
+    expect(parseConfig(argv, {})).toMatchObject(modes);
+  });
+
+  it.each([
+    [['--space-limit', '0'], 0],
+    [['--space-limit', '12'], 12],
+  ])('args %j allow %d spaces per account', (argv, limit) => {
+    expect(parseConfig(argv, {}).spaceLimit).toBe(limit);
   });
 
   it.each([
@@ -41,6 +61,9 @@ describe('parseConfig', () => {
     [['--verbose'], {}, /verbose/u],
     [['extra'], {}, /extra/u],
     [['--port'], {}, /port/u],
+    [['--space-limit', '-1'], {}, /--space-limit/u],
+    [['--space-limit', 'many'], {}, /--space-limit/u],
+    [['--dev=yes'], {}, /dev/u],
   ])('args %j with env %j are a usage error', (argv, env, message) => {
     expect(() => parseConfig(argv, env)).toThrow(UsageError);
     expect(() => parseConfig(argv, env)).toThrow(message);

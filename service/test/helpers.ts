@@ -6,6 +6,7 @@ import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import type { Database } from 'better-sqlite3';
+import { Presence } from '../src/people/presence';
 import { startService } from '../src/service';
 import type { RunningServer } from '../src/server';
 import { openDatabase } from '../src/storage/db';
@@ -54,22 +55,57 @@ export interface TestService {
   readonly db: Database;
   readonly lines: string[];
   readonly root: string;
+  readonly presence: Presence;
   stop(): Promise<void>;
 }
 
-export async function startTestService(options: { shellScript?: string; files?: Readonly<Record<string, string>> } = {}): Promise<TestService> {
+// A clock the test moves by hand; the service reads it for every expiry and
+// rate limit.
+export class FakeClock {
+  constructor(public t = Date.UTC(2030, 0, 1, 9)) {}
+  readonly now = (): number => this.t;
+  advance(ms: number): void {
+    this.t += ms;
+  }
+}
+
+export interface TestServiceOptions {
+  readonly shellScript?: string;
+  readonly files?: Readonly<Record<string, string>>;
+  // Tests run the service in development mode with quick entry, as
+  // `make service` does, unless they say otherwise.
+  readonly dev?: boolean;
+  readonly openJoin?: boolean;
+  readonly spaceLimit?: number;
+  readonly clock?: FakeClock;
+}
+
+export async function startTestService(options: TestServiceOptions = {}): Promise<TestService> {
   const temp = tempDir();
   const bundleDir = join(temp.path, 'bundle');
   writeTree(bundleDir, options.files ?? BUNDLE_FILES);
   mkdirSync(join(bundleDir, 'assets'), { recursive: true });
   const db = openDatabase(join(temp.path, 'data'));
   const lines: string[] = [];
-  const running = await startService({ port: 0, bundleDir, db, log: (line) => lines.push(line), shellScript: options.shellScript });
+  const presence = new Presence();
+  const running = await startService({
+    presence,
+    port: 0,
+    bundleDir,
+    db,
+    log: (line) => lines.push(line),
+    shellScript: options.shellScript,
+    dev: options.dev ?? true,
+    openJoin: options.openJoin ?? options.dev ?? true,
+    ...(options.spaceLimit !== undefined ? { spaceLimit: options.spaceLimit } : {}),
+    ...(options.clock ? { now: options.clock.now } : {}),
+  });
   return {
     running,
     db,
     lines,
     root: temp.path,
+    presence,
     stop: async () => {
       await running.close();
       db.close();
@@ -107,4 +143,83 @@ export function raw(port: number, method: string, path: string, body?: string | 
 export async function waitForLine(lines: readonly string[], wanted: string): Promise<void> {
   for (let i = 0; i < 200 && !lines.includes(wanted); i++) await new Promise((r) => setTimeout(r, 10));
   if (!lines.includes(wanted)) throw new Error(`log line ${JSON.stringify(wanted)} not seen; got ${JSON.stringify(lines)}`);
+}
+
+export type Json = Record<string, unknown>;
+
+export interface ApiResponse {
+  readonly status: number;
+  readonly headers: Record<string, string | string[] | undefined>;
+  // The parsed JSON body, {} when there is none.
+  readonly body: Json;
+}
+
+// A browser-like client of the REST API: JSON bodies and one cookie jar.
+export class Client {
+  cookie = '';
+
+  constructor(readonly port: number) {}
+
+  async call(method: string, path: string, body?: unknown, headers: Record<string, string> = {}): Promise<ApiResponse> {
+    const text = body === undefined ? undefined : typeof body === 'string' ? body : JSON.stringify(body);
+    const res = await raw(this.port, method, path, text, {
+      ...(text !== undefined ? { 'Content-Type': 'application/json' } : {}),
+      ...(this.cookie !== '' ? { Cookie: this.cookie } : {}),
+      ...headers,
+    });
+    const set = res.headers['set-cookie'];
+    if (set !== undefined) {
+      const pair = (Array.isArray(set) ? set[0] : set)?.split(';')[0] ?? '';
+      this.cookie = pair.endsWith('=') ? '' : pair;
+    }
+    const type = res.headers['content-type'];
+    const parsed: unknown = type === 'application/json' && res.body.length > 0 ? JSON.parse(res.text()) : {};
+    return { status: res.status, headers: res.headers, body: parsed as Json };
+  }
+
+  get(path: string, headers?: Record<string, string>): Promise<ApiResponse> {
+    return this.call('GET', path, undefined, headers);
+  }
+
+  post(path: string, body?: unknown, headers?: Record<string, string>): Promise<ApiResponse> {
+    return this.call('POST', path, body, headers);
+  }
+}
+
+export interface DevLetter {
+  readonly to: string;
+  readonly subject: string;
+  readonly text: string;
+  readonly code?: string;
+  readonly at: number;
+}
+
+export async function letters(port: number, to: string): Promise<DevLetter[]> {
+  const res = await new Client(port).get(`/dev/mail?to=${encodeURIComponent(to)}`);
+  return res.body['letters'] as DevLetter[];
+}
+
+export async function lastCode(port: number, to: string): Promise<string> {
+  const code = (await letters(port, to))[0]?.code;
+  if (code === undefined) throw new Error(`no code mailed to ${to}`);
+  return code;
+}
+
+export const PASSWORD = 'correct horse battery';
+
+// Registers and verifies an account; the client is signed in afterwards.
+export async function signUp(client: Client, email: string, name: string): Promise<number> {
+  const registered = await client.post('/api/auth/register', { email, password: PASSWORD, name, avatar: { sk: 1, co: 'frog', pt: 0 } });
+  if (registered.status !== 200) throw new Error(`register ${email}: ${registered.status} ${JSON.stringify(registered.body)}`);
+  const verified = await client.post('/api/auth/verify', { email, code: await lastCode(client.port, email), password: PASSWORD });
+  if (verified.status !== 200) throw new Error(`verify ${email}: ${verified.status} ${JSON.stringify(verified.body)}`);
+  return verified.body['id'] as number;
+}
+
+// An account with a space of its own, as its administrator.
+export async function signUpWithSpace(client: Client, email: string, name: string, space: string): Promise<{ id: number; slug: string }> {
+  const id = await signUp(client, email, name);
+  const created = await client.post('/api/spaces', { space });
+  if (created.status !== 200) throw new Error(`create ${space}: ${created.status} ${JSON.stringify(created.body)}`);
+  return { id, slug: created.body['slug'] as string };
 }

@@ -165,11 +165,11 @@ describe('the service over HTTP', () => {
   });
 
   describe('api', () => {
-    it('GET /api/me says nobody is signed in', async () => {
+    it('GET /api/me without a session says nobody is signed in, and what the entry screen may offer', async () => {
       const res = await raw(port, 'GET', '/api/me');
       expect(res.status).toBe(200);
       expect(res.headers['content-type']).toBe('application/json');
-      expect(JSON.parse(res.text())).toEqual({ authenticated: false });
+      expect(JSON.parse(res.text())).toEqual({ authenticated: false, experience: false, canCreate: true, dev: true });
     });
 
     it.each(['/api', '/api/', '/api/nope', '/api/me/extra', '/api/ME', '/api/me%2f'])('%s is a JSON 404', async (path) => {
