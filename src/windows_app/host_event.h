@@ -3,10 +3,7 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
-
-#include "windows_update/pending_update.h"
 
 namespace zarn {
 
@@ -31,7 +28,6 @@ struct HostEvent {
   // add typed members here.
   std::uintptr_t window = 0;  // kForegroundChanged
   std::string text;           // kCommand / kTrayState: the accepted message text
-  std::optional<PendingUpdate> update;  // kUpdateChecked: what the check found
 };
 
 }  // namespace zarn
