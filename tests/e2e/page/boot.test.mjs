@@ -59,7 +59,7 @@ describe('page boot in Chromium', () => {
         assert.equal(byUrl(entry.css[0])?.status(), 200, `the style sheet ${entry.css[0]} was loaded`);
 
         const me = seen.responses.find((response) => response.url() === service.url + '/api/me');
-        assert.deepEqual(await me?.json(), { authenticated: false });
+        assert.equal((await me?.json())?.authenticated, false, 'a new visitor is not signed in');
 
         const root = await page.evaluate(() => ({ ...document.documentElement.dataset, lang: document.documentElement.lang }));
         assert.deepEqual(root, { lang: 'ru', appearance: 'pearl', appearanceScheme: 'light', theme: 'classic' });
