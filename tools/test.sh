@@ -18,6 +18,8 @@ suite "C++ unit tests" xvfb-run -a -s "-screen 0 1600x1000x24" ctest --preset de
 suite "page and service unit tests" npm run --silent test:unit
 suite "page end-to-end (chromium)" npm run --silent test:e2e:page
 suite "host end-to-end (Xvfb)" node --test --test-concurrency=1 tests/e2e/host/
+# A short bounded run; bench/fuzz/run.sh fuzzes for longer.
+suite "decoder fuzzing (bounded, 2 x 10 s)" tools/fuzz.sh 10
 
 if ((${#failed[@]})); then
   echo "make test: failed suites: ${failed[*]}"

@@ -22,6 +22,9 @@ namespace zarn {
 
 using TimerId = std::uint64_t;
 
+// A desktop window as the system names it (HWND, X11 window id); 0 is none.
+using NativeWindow = std::uintptr_t;
+
 class EventLoop {
  public:
   virtual ~EventLoop() = default;
@@ -62,6 +65,8 @@ struct WindowOptions {
   int min_height = 0;
   bool always_on_top = false;
   bool decorated = true;
+  // False keeps the window off the taskbar (and the pager).
+  bool taskbar_entry = true;
 };
 
 class Window {
@@ -78,6 +83,19 @@ class Window {
   // Called when the user asks to close the window (close button, Alt+F4);
   // the window stays open unless the handler hides it or ends the loop.
   virtual void SetCloseRequestHandler(std::function<void()> handler) = 0;
+
+  // The system's name for the window, to compare with the foreground
+  // window; 0 while the window has none yet (never shown).
+  virtual NativeWindow NativeHandle() const { return 0; }
+  // Top of the z-order, always on top, shown without taking the focus and
+  // without moving or resizing.
+  virtual void ShowInactiveOnTop() { Show(); }
+  // A system move of the window, as if its caption had been pressed at the
+  // pointer's position. Failures are ignored by the caller.
+  virtual Status BeginMoveDrag() { return Status::Fail("moving is not supported"); }
+  // Called when the window becomes or stops being the active window of the
+  // desktop (a window of another application took over, or ours came back).
+  virtual void SetActivationHandler(std::function<void()> /*handler*/) {}
 };
 
 // ------------------------------------------------------------------ web view
@@ -155,17 +173,50 @@ class WebView {
       const std::string& prefix,
       std::function<std::optional<ResourceResponse>(const ResourceRequest&)> handler) = 0;
   virtual void SetWebMessageHandler(std::function<void(const WebMessage&)> handler) = 0;
+
+  // Re-parents the view into `parent`, filling its client area. The view
+  // stays the same view (same document, same handlers).
+  virtual Status MoveTo(Window& /*parent*/) {
+    return Status::Fail("moving a web view is not supported");
+  }
 };
 
 // ---------------------------------------------------------------------- tray
 
+// The notification-area menu, built fresh from the tray state each time it
+// opens.
+struct TrayMenuItem {
+  int id = 0;
+  std::string text;
+  bool enabled = true;
+  bool separator_before = false;
+  bool operator==(const TrayMenuItem&) const = default;
+};
+
+struct TrayMenu {
+  std::vector<TrayMenuItem> items;
+  bool operator==(const TrayMenu&) const = default;
+};
+
+// The back end posts to the loop it was created with: kRestoreMain for a
+// click on the icon, kTrayMenu for the icon's context request and
+// kTaskbarCreated when the notification area comes back (or goes away), so
+// the host adds the icon again.
 class Tray {
  public:
   virtual ~Tray() = default;
   // Adds the notification icon; false when the desktop has no place for it.
+  // Adding again (after the notification area restarted) is allowed.
   virtual bool AddIcon() = 0;
   virtual void RemoveIcon() = 0;
   virtual bool IconExists() const = 0;
+  // Pops the menu up at the icon (or, failing that, at the pointer). Returns
+  // at once; `on_chosen` runs later on the UI thread with the chosen item's
+  // id, and not at all when the menu is dismissed. Fails when no menu could
+  // be shown.
+  virtual Status ShowMenu(const TrayMenu& /*menu*/, std::function<void(int)> /*on_chosen*/) {
+    return Status::Fail("no tray menu on this back end");
+  }
 };
 
 // -------------------------------------------------------------------- system
@@ -179,6 +230,16 @@ class NamedMutex {
 struct MutexOpen {
   std::unique_ptr<NamedMutex> handle;
   bool already_existed = false;  // another process holds it
+};
+
+// What the host reads about a foreground window.
+struct WindowFacts {
+  NativeWindow root_owner = 0;  // the end of the owner chain; the window itself if unowned
+  std::optional<std::uint32_t> process_id;
+  std::string class_name;
+  // A surface of the desktop shell (taskbar, panel, its menus and overflow)
+  // that the desktop marks as such rather than by class name.
+  bool desktop_shell = false;
 };
 
 class System {
@@ -217,6 +278,38 @@ class System {
   virtual void ShowFatalMessage(const std::string& caption, const std::string& text) = 0;
   // The host's log (standard error on the desktop back ends).
   virtual void Log(const std::string& line) = 0;
+
+  // ----- foreground window. Every query degrades to "nothing known".
+  virtual NativeWindow ForegroundWindow() { return 0; }
+  virtual WindowFacts DescribeWindow(NativeWindow window) {
+    return WindowFacts{.root_owner = window, .process_id = {}, .class_name = {}, .desktop_shell = false};
+  }
+  // The full path of the process's executable image, in the platform's form.
+  virtual std::optional<std::string> ProcessImagePath(std::uint32_t /*process_id*/) {
+    return std::nullopt;
+  }
+  virtual std::uint32_t CurrentProcessId() const { return 0; }
+  // Calls `changed` with the new foreground window whenever it changes;
+  // the callback may run on any thread and must only post.
+  virtual Status WatchForeground(std::function<void(NativeWindow)> /*changed*/) {
+    return Status::Fail("no foreground notifications on this system");
+  }
+  virtual void StopWatchingForeground() {}
+
+  // ----- session lock: `changed(true)` when this session locks, false when
+  // it unlocks. A system without the notifications never calls it.
+  virtual Status WatchSessionLock(std::function<void(bool locked)> /*changed*/) {
+    return Status::Fail("no session notifications on this system");
+  }
+  virtual void StopWatchingSessionLock() {}
+
+  // ----- power: true on battery, false on mains, nullopt when unknown.
+  virtual std::optional<bool> OnBattery() { return std::nullopt; }
+  // Calls `changed` on every power notification (status, suspend, resume).
+  virtual Status WatchPower(std::function<void()> /*changed*/) {
+    return Status::Fail("no power notifications on this system");
+  }
+  virtual void StopWatchingPower() {}
 };
 
 // ------------------------------------------------------------------ platform
@@ -233,6 +326,15 @@ class Platform {
   virtual Result<std::unique_ptr<WebView>> CreateWebView(Window& parent,
                                                          const WebViewOptions& options) = 0;
   virtual std::unique_ptr<Tray> CreateTray(EventLoop& loop) = 0;
+  // The separate mini view: a web view in `mini` that shares `main_view`'s
+  // engine, profile and data, and becomes the main page's popup when the
+  // new-window policy answers kAdoptSeparateMini. It navigates nowhere but
+  // "about:blank".
+  virtual Result<std::unique_ptr<WebView>> CreateSeparateMiniView(Window& /*mini*/,
+                                                                  WebView& /*main_view*/,
+                                                                  const Rgba& /*background*/) {
+    return Result<std::unique_ptr<WebView>>::Fail("no separate mini view on this back end");
+  }
 };
 
 }  // namespace zarn

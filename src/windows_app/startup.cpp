@@ -155,10 +155,11 @@ int AppMode::Run() {
   }
 
   // From here on all state lives in HostState.
-  state_ = std::make_unique<HostState>(*loop_, system_,
+  state_ = std::make_unique<HostState>(platform_, *loop_, updater_.Controller(),
                                        HostStateConfig{.origin = options_.origin,
                                                        .preferences_path = preferences_path,
-                                                       .preferences = preferences_},
+                                                       .preferences = preferences_,
+                                                       .providers = ProviderHosts{}},
                                        std::move(resources_));
   loop_->SetHandler([this](const HostEvent& event) { state_->Handle(event); });
 
@@ -198,7 +199,7 @@ std::optional<std::string> AppMode::BuildWindowsAndWebView(const std::string& we
   });
   if (Status listening = system_.ListenForInstanceMessage([this] {
         system_.Log("zarn: instance message: restoring the main window");
-        loop_->Post(HostEvent{.kind = HostEventKind::kRestoreMain, .window = 0, .text = {}});
+        loop_->Post(EventOf(HostEventKind::kRestoreMain));
       });
       !listening.ok()) {
     return listening.error();
@@ -214,6 +215,11 @@ std::optional<std::string> AppMode::BuildWindowsAndWebView(const std::string& we
     return icons.error();
   }
   ApplyTitleBar(*res.mini_window);
+  res.mini_window->SetCloseRequestHandler([this] {
+    if (state_ != nullptr) {
+      state_->OnMiniWindowCloseRequested();
+    }
+  });
 
   // Main web view; the usual failure when the web engine is missing.
   Result<std::unique_ptr<WebView>> view = platform_.CreateWebView(
@@ -276,7 +282,8 @@ WindowOptions MainWindowOptions() {
                        .min_width = 400,
                        .min_height = 480,
                        .always_on_top = false,
-                       .decorated = true};
+                       .decorated = true,
+                       .taskbar_entry = true};
 }
 
 WindowOptions MiniWindowOptions() {
@@ -288,7 +295,8 @@ WindowOptions MiniWindowOptions() {
                        .min_width = 280,
                        .min_height = 180,
                        .always_on_top = true,
-                       .decorated = false};
+                       .decorated = false,
+                       .taskbar_entry = false};
 }
 
 TitleBarColours ZarnTitleBarColours() {

@@ -29,7 +29,7 @@ bool HandleNavigation(const NavigationStart& navigation, std::string_view origin
                       System& system) {
   const NavigationVerdict verdict = DecideNavigation(navigation, origin);
   if (verdict.proceed) {
-    loop.Post(HostEvent{.kind = HostEventKind::kPageReset, .window = 0, .text = {}});
+    loop.Post(EventOf(HostEventKind::kPageReset));
   }
   if (verdict.open_external) {
     RunExternalOpener(system, navigation.url);

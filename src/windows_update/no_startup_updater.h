@@ -1,6 +1,6 @@
-// Stand-in for the updater while updates are not built yet: start-up finds
-// nothing to install and updater mode does nothing. It is not an updater and
-// must be replaced when the real one lands.
+// An updater that never updates: start-up finds nothing to install and
+// updater mode does nothing. Tests use it where updates do not matter; the
+// zarn executable runs the real one (updater.h).
 #pragma once
 
 #include "windows_app/ports.h"
@@ -15,7 +15,8 @@ class NoUpdateController final : public UpdateController {
   bool Checking() const override { return false; }
   std::optional<std::string> PendingVersion() const override { return std::nullopt; }
   bool OnCheckUpdate(bool /*updates_enabled*/) override { return false; }
-  void OnUpdateChecked(std::optional<PendingUpdate> /*result*/, bool /*updates_enabled*/) override {}
+  void OnUpdateChecked(std::optional<PendingUpdate> /*result*/, bool /*updates_enabled*/) override {
+  }
   bool OnApplyUpdate() override { return false; }
   void DropPending() override {}
 };

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "windows_app/ports.h"
 #include "windows_update/pending_update.h"
 
 namespace zarn {
@@ -12,6 +13,14 @@ namespace zarn {
 class UpdateController {
  public:
   virtual ~UpdateController() = default;
+
+  // The loop that an update-check worker posts HostEvent kUpdateChecked to.
+  // HostState attaches its loop when it is built and detaches (nullptr)
+  // when it is torn down; detaching stops a running check and waits for
+  // its worker, so nothing is posted to a loop that is gone. Without a loop
+  // OnCheckUpdate starts nothing.
+  virtual void AttachEventLoop(EventLoop* /*loop*/) {}
+
   // Whether this is an enrolled installation; fixed for the run.
   virtual bool Enrolled() const = 0;
   // An update check is running.
@@ -27,7 +36,9 @@ class UpdateController {
   // when updates were switched off meanwhile.
   virtual void OnUpdateChecked(std::optional<PendingUpdate> result, bool updates_enabled) = 0;
   // The applyUpdate Command: true when the updater took over and the app
-  // must end its event loop.
+  // must end its event loop. A pending update exists only while updates
+  // are on (DropPending is called when they are switched off), so the
+  // preference needs no second test here.
   virtual bool OnApplyUpdate() = 0;
   // Updates were switched off: drop the pending record (files stay on disk).
   virtual void DropPending() = 0;

@@ -165,6 +165,76 @@ void FakeSystem::ShowFatalMessage(const std::string& caption, const std::string&
 
 void FakeSystem::Log(const std::string& line) { log.push_back(line); }
 
+bool FakeSystem::ChangeForeground(NativeWindow window) {
+  foreground = window;
+  if (!foreground_watcher_) return false;
+  foreground_watcher_(window);
+  return true;
+}
+
+bool FakeSystem::ChangeSessionLock(bool locked) {
+  if (!lock_watcher_) return false;
+  lock_watcher_(locked);
+  return true;
+}
+
+bool FakeSystem::BroadcastPower() {
+  if (!power_watcher_) return false;
+  power_watcher_();
+  return true;
+}
+
+WindowFacts FakeSystem::DescribeWindow(NativeWindow window) {
+  const auto it = windows.find(window);
+  if (it != windows.end()) return it->second;
+  return WindowFacts{.root_owner = window, .process_id = {}, .class_name = {}, .desktop_shell = false};
+}
+
+std::optional<std::string> FakeSystem::ProcessImagePath(std::uint32_t pid) {
+  journal_.Record("ProcessImagePath " + std::to_string(pid));
+  const auto it = process_images.find(pid);
+  if (it == process_images.end()) return std::nullopt;
+  return it->second;
+}
+
+Status FakeSystem::WatchForeground(std::function<void(NativeWindow)> changed) {
+  Status status = journal_.Record("WatchForeground");
+  if (status.ok()) foreground_watcher_ = std::move(changed);
+  return status;
+}
+
+void FakeSystem::StopWatchingForeground() {
+  journal_.Record("StopWatchingForeground");
+  foreground_watcher_ = nullptr;
+}
+
+Status FakeSystem::WatchSessionLock(std::function<void(bool locked)> changed) {
+  Status status = journal_.Record("WatchSessionLock");
+  if (status.ok()) lock_watcher_ = std::move(changed);
+  return status;
+}
+
+void FakeSystem::StopWatchingSessionLock() {
+  journal_.Record("StopWatchingSessionLock");
+  lock_watcher_ = nullptr;
+}
+
+std::optional<bool> FakeSystem::OnBattery() {
+  journal_.Record("OnBattery");
+  return on_battery;
+}
+
+Status FakeSystem::WatchPower(std::function<void()> changed) {
+  Status status = journal_.Record("WatchPower");
+  if (status.ok()) power_watcher_ = std::move(changed);
+  return status;
+}
+
+void FakeSystem::StopWatchingPower() {
+  journal_.Record("StopWatchingPower");
+  power_watcher_ = nullptr;
+}
+
 // --------------------------------------------------------------- event loop
 
 FakeEventLoop::FakeEventLoop(FakePlatform& platform, Journal& journal)
@@ -224,6 +294,12 @@ TimerId FakeEventLoop::StartTimer(std::chrono::milliseconds period, std::functio
 void FakeEventLoop::StopTimer(TimerId id) {
   journal_.Record("StopTimer");
   timers_.erase(id);
+}
+
+std::vector<TimerId> FakeEventLoop::running_timers() const {
+  std::vector<TimerId> ids;
+  for (const auto& [id, tick] : timers_) ids.push_back(id);
+  return ids;
 }
 
 bool FakeEventLoop::FireTimer(TimerId id) {
@@ -303,18 +379,55 @@ void FakeWindow::SetCloseRequestHandler(std::function<void()> handler) {
   close_handler_ = std::move(handler);
 }
 
+bool FakeWindow::ChangeActivation() {
+  if (!activation_handler_) return false;
+  activation_handler_();
+  return true;
+}
+
+NativeWindow FakeWindow::NativeHandle() const {
+  return options_.role == WindowRole::kMain ? kMainWindowHandle : kMiniWindowHandle;
+}
+
+void FakeWindow::ShowInactiveOnTop() {
+  journal_.Record("ShowInactiveOnTop " + name_);
+  visible_ = true;
+}
+
+Status FakeWindow::BeginMoveDrag() { return journal_.Record("BeginMoveDrag " + name_); }
+
+void FakeWindow::SetActivationHandler(std::function<void()> handler) {
+  journal_.Record("SetActivationHandler " + name_);
+  activation_handler_ = std::move(handler);
+}
+
 // ----------------------------------------------------------------- web view
 
-FakeWebView::FakeWebView(FakePlatform& platform, Journal& journal, WebViewOptions options)
-    : platform_(platform), journal_(journal), options_(std::move(options)) {
-  platform_.web_view_ = this;
+FakeWebView::FakeWebView(FakePlatform& platform, Journal& journal, WebViewOptions options,
+                         bool separate, std::string parent)
+    : platform_(platform),
+      journal_(journal),
+      options_(std::move(options)),
+      separate_(separate),
+      name_(separate ? "mini view" : "web view"),
+      parent_(std::move(parent)) {
+  (separate_ ? platform_.separate_view_ : platform_.web_view_) = this;
 }
 
 FakeWebView::~FakeWebView() {
-  if (platform_.web_view_ == this) {
-    platform_.web_view_ = nullptr;
+  FakeWebView*& slot = separate_ ? platform_.separate_view_ : platform_.web_view_;
+  if (slot == this) {
+    slot = nullptr;
   }
-  journal_.Record("DestroyWebView");
+  journal_.Record(separate_ ? "DestroySeparateMiniView" : "DestroyWebView");
+}
+
+Status FakeWebView::MoveTo(Window& parent) {
+  const auto& window = dynamic_cast<const FakeWindow&>(parent);
+  const std::string target(window.name());
+  if (Status status = journal_.Record("MoveWebView " + target); !status.ok()) return status;
+  parent_ = target;
+  return Status::Ok();
 }
 
 bool FakeWebView::StartNavigation(const NavigationStart& navigation) {
@@ -358,7 +471,7 @@ Status FakeWebView::Navigate(const std::string& url) {
 }
 
 void FakeWebView::ExecuteScript(const std::string& script) {
-  journal_.Record("ExecuteScript " + script);
+  journal_.Record((separate_ ? "ExecuteScript(mini) " : "ExecuteScript ") + script);
   scripts_.push_back(script);
 }
 
@@ -401,9 +514,36 @@ void FakeWebView::SetWebMessageHandler(std::function<void(const WebMessage&)> ha
 
 // --------------------------------------------------------------------- tray
 
-FakeTray::FakeTray(FakePlatform& platform, Journal& journal)
-    : platform_(platform), journal_(journal) {
+FakeTray::FakeTray(FakePlatform& platform, Journal& journal, EventLoop& loop)
+    : platform_(platform), journal_(journal), loop_(loop) {
   platform_.tray_ = this;
+}
+
+void FakeTray::Click() { loop_.Post(EventOf(HostEventKind::kRestoreMain)); }
+
+void FakeTray::ContextClick() { loop_.Post(EventOf(HostEventKind::kTrayMenu)); }
+
+void FakeTray::NotificationAreaRestarted() { loop_.Post(EventOf(HostEventKind::kTaskbarCreated)); }
+
+bool FakeTray::Choose(int id) {
+  if (!open_menu_.has_value()) return false;
+  open_menu_.reset();
+  std::function<void(int)> chosen = std::move(on_chosen_);
+  on_chosen_ = nullptr;
+  chosen(id);
+  return true;
+}
+
+void FakeTray::Dismiss() {
+  open_menu_.reset();
+  on_chosen_ = nullptr;
+}
+
+Status FakeTray::ShowMenu(const TrayMenu& menu, std::function<void(int)> on_chosen) {
+  if (Status status = journal_.Record("ShowMenu"); !status.ok()) return status;
+  open_menu_ = menu;
+  on_chosen_ = std::move(on_chosen);
+  return Status::Ok();
 }
 
 FakeTray::~FakeTray() {
@@ -456,9 +596,24 @@ Result<std::unique_ptr<WebView>> FakePlatform::CreateWebView(Window& parent,
   return std::unique_ptr<WebView>(std::make_unique<FakeWebView>(*this, journal_, options));
 }
 
-std::unique_ptr<Tray> FakePlatform::CreateTray(EventLoop& /*loop*/) {
+std::unique_ptr<Tray> FakePlatform::CreateTray(EventLoop& loop) {
   journal_.Record("CreateTray");
-  return std::make_unique<FakeTray>(*this, journal_);
+  return std::make_unique<FakeTray>(*this, journal_, loop);
+}
+
+Result<std::unique_ptr<WebView>> FakePlatform::CreateSeparateMiniView(Window& mini,
+                                                                      WebView& /*main_view*/,
+                                                                      const Rgba& background) {
+  const auto& window = dynamic_cast<const FakeWindow&>(mini);
+  if (Status status =
+          journal_.Record("CreateSeparateMiniView " + std::string(window.name()));
+      !status.ok()) {
+    return Result<std::unique_ptr<WebView>>::Fail(status.error());
+  }
+  WebViewOptions options;
+  options.background = background;
+  return std::unique_ptr<WebView>(
+      std::make_unique<FakeWebView>(*this, journal_, options, true, std::string(window.name())));
 }
 
 }  // namespace zarn::fake

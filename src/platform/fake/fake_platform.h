@@ -22,6 +22,10 @@
 
 namespace zarn::fake {
 
+// The native handles the fake gives the host's two windows.
+inline constexpr NativeWindow kMainWindowHandle = 0x1000;
+inline constexpr NativeWindow kMiniWindowHandle = 0x2000;
+
 // The call record shared by every fake object of one platform.
 class Journal {
  public:
@@ -52,6 +56,13 @@ class FakeSystem final : public System {
   std::map<std::string, std::string> files;      // path -> content
   std::set<std::string> read_only_paths;         // writes and renames onto these fail
   bool high_contrast = false;
+  // The desktop: the window in front, what each window is, what each
+  // process runs. A window without an entry is unowned and tells nothing.
+  NativeWindow foreground = 0;
+  std::map<NativeWindow, WindowFacts> windows;
+  std::map<std::uint32_t, std::string> process_images;  // process id -> image path
+  std::uint32_t process_id = 4242;                      // this process
+  std::optional<bool> on_battery;
 
   // ----- observed
   std::set<std::string> mutexes_held;  // by this process, now
@@ -67,6 +78,13 @@ class FakeSystem final : public System {
   // ----- driven by the test: the running instance receives the message.
   // False when nobody listens.
   bool DeliverInstanceMessage();
+  // The foreground hook fires for `window` (which is now in front); false
+  // when nobody watches.
+  bool ChangeForeground(NativeWindow window);
+  // The session locks (true) or unlocks; false when nobody watches.
+  bool ChangeSessionLock(bool locked);
+  // A power broadcast; false when nobody watches.
+  bool BroadcastPower();
 
   // System
   std::optional<std::string> GetEnv(const std::string& name) const override;
@@ -83,10 +101,24 @@ class FakeSystem final : public System {
   void OpenExternal(const std::string& url) override;
   void ShowFatalMessage(const std::string& caption, const std::string& text) override;
   void Log(const std::string& line) override;
+  NativeWindow ForegroundWindow() override { return foreground; }
+  WindowFacts DescribeWindow(NativeWindow window) override;
+  std::optional<std::string> ProcessImagePath(std::uint32_t process_id) override;
+  std::uint32_t CurrentProcessId() const override { return process_id; }
+  Status WatchForeground(std::function<void(NativeWindow)> changed) override;
+  void StopWatchingForeground() override;
+  Status WatchSessionLock(std::function<void(bool locked)> changed) override;
+  void StopWatchingSessionLock() override;
+  std::optional<bool> OnBattery() override;
+  Status WatchPower(std::function<void()> changed) override;
+  void StopWatchingPower() override;
 
  private:
   Journal& journal_;
   std::function<void()> instance_listener_;
+  std::function<void(NativeWindow)> foreground_watcher_;
+  std::function<void(bool)> lock_watcher_;
+  std::function<void()> power_watcher_;
 };
 
 class FakePlatform;
@@ -104,6 +136,8 @@ class FakeEventLoop final : public EventLoop {
   std::vector<HostEventKind> posted_kinds() const;
   // Runs the tick of a started timer once; false when there is none.
   bool FireTimer(TimerId id);
+  // The timers started and not stopped, oldest first.
+  std::vector<TimerId> running_timers() const;
 
   void Post(HostEvent event) override;
   void SetHandler(std::function<void(HostEvent)> handler) override;
@@ -139,6 +173,10 @@ class FakeWindow final : public Window {
   const std::optional<TitleBarColours>& title_bar() const { return title_bar_; }
   // The user clicks the close button; false when no handler is set.
   bool RequestClose();
+  // The window becomes or stops being active; false when no handler is set.
+  bool ChangeActivation();
+  // Which window's records use ("main" or "mini").
+  std::string_view name() const { return name_; }
 
   void Show() override;
   void Hide() override;
@@ -146,6 +184,10 @@ class FakeWindow final : public Window {
   Status ApplyIcons() override;
   void ApplyTitleBarColours(const TitleBarColours& colours) override;
   void SetCloseRequestHandler(std::function<void()> handler) override;
+  NativeWindow NativeHandle() const override;
+  void ShowInactiveOnTop() override;
+  Status BeginMoveDrag() override;
+  void SetActivationHandler(std::function<void()> handler) override;
 
  private:
   FakePlatform& platform_;
@@ -155,16 +197,21 @@ class FakeWindow final : public Window {
   bool visible_ = false;
   std::optional<TitleBarColours> title_bar_;
   std::function<void()> close_handler_;
+  std::function<void()> activation_handler_;
 };
 
 class FakeWebView final : public WebView {
  public:
-  FakeWebView(FakePlatform& platform, Journal& journal, WebViewOptions options);
+  // `separate` marks the separate mini view, recorded as "mini view".
+  FakeWebView(FakePlatform& platform, Journal& journal, WebViewOptions options,
+              bool separate = false, std::string parent = "main");
   ~FakeWebView() override;
 
   const WebViewOptions& options() const { return options_; }
   bool visible() const { return visible_; }
   const std::vector<std::string>& scripts() const { return scripts_; }
+  // The window the view is in now ("main" or "mini").
+  const std::string& parent() const { return parent_; }
   // What CurrentSource reports; nullopt makes it unreadable.
   std::optional<std::string> source = std::string("about:blank");
 
@@ -190,6 +237,7 @@ class FakeWebView final : public WebView {
       const std::string& prefix,
       std::function<std::optional<ResourceResponse>(const ResourceRequest&)> handler) override;
   void SetWebMessageHandler(std::function<void(const WebMessage&)> handler) override;
+  Status MoveTo(Window& parent) override;
 
  private:
   struct Filter {
@@ -200,6 +248,9 @@ class FakeWebView final : public WebView {
   FakePlatform& platform_;
   Journal& journal_;
   const WebViewOptions options_;
+  const bool separate_;
+  const std::string name_;  // "web view" or "mini view" in the records
+  std::string parent_;
   bool visible_ = false;
   std::vector<std::string> scripts_;
   std::function<bool(const NavigationStart&)> navigation_handler_;
@@ -210,17 +261,33 @@ class FakeWebView final : public WebView {
 
 class FakeTray final : public Tray {
  public:
-  FakeTray(FakePlatform& platform, Journal& journal);
+  FakeTray(FakePlatform& platform, Journal& journal, EventLoop& loop);
   ~FakeTray() override;
+
+  // ----- driven by the test, as the desktop would: each posts what the
+  // back end posts for it.
+  void Click();                    // kRestoreMain
+  void ContextClick();             // kTrayMenu
+  void NotificationAreaRestarted();  // kTaskbarCreated
+  // The user picks item `id` of the menu last shown; false when no menu is
+  // open. Dismiss() closes it without a choice.
+  bool Choose(int id);
+  void Dismiss();
+  // The menu last shown, while it is open.
+  const std::optional<TrayMenu>& open_menu() const { return open_menu_; }
 
   bool AddIcon() override;
   void RemoveIcon() override;
   bool IconExists() const override { return icon_; }
+  Status ShowMenu(const TrayMenu& menu, std::function<void(int)> on_chosen) override;
 
  private:
   FakePlatform& platform_;
   Journal& journal_;
+  EventLoop& loop_;
   bool icon_ = false;
+  std::optional<TrayMenu> open_menu_;
+  std::function<void(int)> on_chosen_;
 };
 
 class FakePlatform final : public Platform {
@@ -253,6 +320,10 @@ class FakePlatform final : public Platform {
   Result<std::unique_ptr<WebView>> CreateWebView(Window& parent,
                                                  const WebViewOptions& options) override;
   std::unique_ptr<Tray> CreateTray(EventLoop& loop) override;
+  Result<std::unique_ptr<WebView>> CreateSeparateMiniView(Window& mini, WebView& main_view,
+                                                          const Rgba& background) override;
+  // The separate mini view while it exists.
+  FakeWebView* separate_view() { return separate_view_; }
 
  private:
   friend class FakeEventLoop;
@@ -266,6 +337,7 @@ class FakePlatform final : public Platform {
   FakeWindow* main_ = nullptr;
   FakeWindow* mini_ = nullptr;
   FakeWebView* web_view_ = nullptr;
+  FakeWebView* separate_view_ = nullptr;
   FakeTray* tray_ = nullptr;
 };
 

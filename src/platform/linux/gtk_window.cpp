@@ -5,6 +5,10 @@
 #include <string>
 #include <utility>
 
+#include <gdk/gdkx.h>
+// Xlib's macro would shadow the host's Status type.
+#undef Status
+
 #include "platform/linux/app_icon.h"
 
 namespace zarn::linux_backend {
@@ -44,7 +48,12 @@ GtkHostWindow::GtkHostWindow(const WindowOptions& options)
   if (options.always_on_top || options.role == WindowRole::kMini) {
     gtk_window_set_keep_above(window_, TRUE);
   }
+  if (!options.taskbar_entry) {
+    gtk_window_set_skip_taskbar_hint(window_, TRUE);
+    gtk_window_set_skip_pager_hint(window_, TRUE);
+  }
   g_signal_connect(window_, "delete-event", G_CALLBACK(OnDeleteEvent), this);
+  g_signal_connect(window_, "notify::is-active", G_CALLBACK(OnActiveChanged), this);
 }
 
 GtkHostWindow::~GtkHostWindow() {
@@ -119,6 +128,44 @@ void GtkHostWindow::ApplyTitleBarColours(const TitleBarColours& colours) {
 
 void GtkHostWindow::SetCloseRequestHandler(std::function<void()> handler) {
   close_handler_ = std::move(handler);
+}
+
+NativeWindow GtkHostWindow::NativeHandle() const {
+  // Only a shown window has an X11 window; it cannot be in front before.
+  GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(window_));
+  if (window == nullptr || !GDK_IS_X11_WINDOW(window)) return 0;
+  return static_cast<NativeWindow>(GDK_WINDOW_XID(window));
+}
+
+void GtkHostWindow::ShowInactiveOnTop() {
+  gtk_window_set_keep_above(window_, TRUE);
+  // Shown where it was, without taking the focus from the application in front.
+  gtk_window_set_focus_on_map(window_, FALSE);
+  gtk_widget_show(GTK_WIDGET(window_));
+  if (GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(window_))) gdk_window_raise(window);
+}
+
+Status GtkHostWindow::BeginMoveDrag() {
+  if (!gtk_widget_get_visible(GTK_WIDGET(window_))) return Status::Fail("the window is hidden");
+  GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window_));
+  GdkSeat* seat = display != nullptr ? gdk_display_get_default_seat(display) : nullptr;
+  GdkDevice* pointer = seat != nullptr ? gdk_seat_get_pointer(seat) : nullptr;
+  if (pointer == nullptr) return Status::Fail("no pointer");
+  int x = 0;
+  int y = 0;
+  gdk_device_get_position(pointer, nullptr, &x, &y);
+  // As if the caption had been pressed with the first button at the pointer.
+  gtk_window_begin_move_drag(window_, 1, x, y, gtk_get_current_event_time());
+  return Status::Ok();
+}
+
+void GtkHostWindow::SetActivationHandler(std::function<void()> handler) {
+  activation_handler_ = std::move(handler);
+}
+
+void GtkHostWindow::OnActiveChanged(GObject*, GParamSpec*, gpointer self) {
+  auto* window = static_cast<GtkHostWindow*>(self);
+  if (window->activation_handler_) window->activation_handler_();
 }
 
 gboolean GtkHostWindow::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) {

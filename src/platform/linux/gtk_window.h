@@ -22,17 +22,23 @@ class GtkHostWindow final : public Window {
   Status ApplyIcons() override;
   void ApplyTitleBarColours(const TitleBarColours& colours) override;
   void SetCloseRequestHandler(std::function<void()> handler) override;
+  NativeWindow NativeHandle() const override;
+  void ShowInactiveOnTop() override;
+  Status BeginMoveDrag() override;
+  void SetActivationHandler(std::function<void()> handler) override;
 
   GtkWindow* gtk_window() const { return window_; }
 
  private:
   static gboolean OnDeleteEvent(GtkWidget* widget, GdkEvent* event, gpointer self);
+  static void OnActiveChanged(GObject* window, GParamSpec*, gpointer self);
 
   WindowOptions options_;
   GtkWindow* window_;
   GtkWidget* title_bar_ = nullptr;  // owned by window_
   GtkCssProvider* title_bar_css_ = nullptr;
   std::function<void()> close_handler_;
+  std::function<void()> activation_handler_;
 };
 
 // Gives the icon list to `window`; false when the icon could not be drawn.

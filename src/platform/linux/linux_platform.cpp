@@ -8,7 +8,8 @@
 #include "platform/linux/glib_event_loop.h"
 #include "platform/linux/gtk_support.h"
 #include "platform/linux/gtk_window.h"
-#include "platform/linux/linux_tray.h"
+#include "platform/linux/separate_mini_view.h"
+#include "platform/linux/status_icon_tray.h"
 #include "platform/linux/webkit_web_view.h"
 
 namespace zarn::linux_backend {
@@ -52,6 +53,19 @@ Result<std::unique_ptr<WebView>> LinuxPlatform::CreateWebView(Window& parent,
   return std::unique_ptr<WebView>(std::move(*view));
 }
 
-std::unique_ptr<Tray> LinuxPlatform::CreateTray(EventLoop&) { return std::make_unique<NoTray>(); }
+std::unique_ptr<Tray> LinuxPlatform::CreateTray(EventLoop& loop) {
+  return std::make_unique<StatusIconTray>(loop);
+}
+
+Result<std::unique_ptr<WebView>> LinuxPlatform::CreateSeparateMiniView(Window& mini,
+                                                                       WebView& main_view,
+                                                                       const Rgba& background) {
+  auto* window = dynamic_cast<GtkHostWindow*>(&mini);
+  auto* view = dynamic_cast<WebKitHostWebView*>(&main_view);
+  if (window == nullptr || view == nullptr) {
+    return Result<std::unique_ptr<WebView>>::Fail("not a window and web view of this back end");
+  }
+  return std::unique_ptr<WebView>(std::make_unique<SeparateMiniView>(*window, *view, background));
+}
 
 }  // namespace zarn::linux_backend

@@ -25,6 +25,8 @@ class LinuxPlatform final : public Platform {
   Result<std::unique_ptr<WebView>> CreateWebView(Window& parent,
                                                  const WebViewOptions& options) override;
   std::unique_ptr<Tray> CreateTray(EventLoop& loop) override;
+  Result<std::unique_ptr<WebView>> CreateSeparateMiniView(Window& mini, WebView& main_view,
+                                                          const Rgba& background) override;
 
  private:
   LinuxPlatformOptions options_;

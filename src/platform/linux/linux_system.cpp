@@ -1,5 +1,8 @@
 #include "platform/linux/linux_system.h"
 
+#include "platform/linux/desktop_bus.h"
+#include "platform/linux/x11_desktop.h"
+
 #include <fcntl.h>
 #include <glib-unix.h>
 #include <gtk/gtk.h>
@@ -115,6 +118,8 @@ Result<std::string> RuntimeFileName(const std::string& object_name, const std::s
   }
   return name + suffix;
 }
+
+LinuxSystem::LinuxSystem() = default;
 
 LinuxSystem::~LinuxSystem() {
   if (listen_source_ != 0) g_source_remove(listen_source_);

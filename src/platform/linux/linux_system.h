@@ -13,6 +13,10 @@
 
 namespace zarn::linux_backend {
 
+class X11ActiveWindowWatch;
+class SessionLockWatch;
+class PowerWatch;
+
 // Where the lock files and the instance socket live: $XDG_RUNTIME_DIR, else
 // /tmp/zarn-<uid> (made 0700; refused unless it is our own directory and
 // not a symbolic link).
@@ -28,7 +32,7 @@ Result<std::string> RuntimeFileName(const std::string& object_name, const std::s
 
 class LinuxSystem final : public System {
  public:
-  LinuxSystem() = default;
+  LinuxSystem();
   ~LinuxSystem() override;
   LinuxSystem(const LinuxSystem&) = delete;
   LinuxSystem& operator=(const LinuxSystem&) = delete;
@@ -48,7 +52,25 @@ class LinuxSystem final : public System {
   void ShowFatalMessage(const std::string& caption, const std::string& text) override;
   void Log(const std::string& line) override;
 
+  // The desktop (linux_desktop.cpp): X11 for the foreground, D-Bus and
+  // sysfs for session lock and power.
+  NativeWindow ForegroundWindow() override;
+  WindowFacts DescribeWindow(NativeWindow window) override;
+  std::optional<std::string> ProcessImagePath(std::uint32_t process_id) override;
+  std::uint32_t CurrentProcessId() const override;
+  Status WatchForeground(std::function<void(NativeWindow)> changed) override;
+  void StopWatchingForeground() override;
+  Status WatchSessionLock(std::function<void(bool locked)> changed) override;
+  void StopWatchingSessionLock() override;
+  std::optional<bool> OnBattery() override;
+  Status WatchPower(std::function<void()> changed) override;
+  void StopWatchingPower() override;
+
  private:
+  std::unique_ptr<X11ActiveWindowWatch> foreground_watch_;
+  std::unique_ptr<SessionLockWatch> lock_watch_;
+  std::unique_ptr<PowerWatch> power_watch_;
+
   static gboolean OnInstanceConnection(gint fd, GIOCondition condition, gpointer self);
 
   std::string instance_socket_path_;  // set by RegisterInstanceMessage

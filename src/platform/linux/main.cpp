@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "platform/linux/linux_platform.h"
+#include "platform/linux/update_linux.h"
 #include "windows_app/host_main.h"
-#include "windows_update/no_startup_updater.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   zarn::linux_backend::LinuxPlatform platform(
       {.web_extensions_dir = zarn::linux_backend::DefaultWebExtensionsDir()});
-  zarn::NoStartupUpdater updater(platform.system());
+  zarn::linux_backend::LinuxUpdater updater(platform.system(), args);
   return zarn::HostMain(args, platform, updater);
 }

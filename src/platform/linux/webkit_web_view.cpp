@@ -10,6 +10,7 @@
 #include "platform/linux/asset_scheme.h"
 #include "platform/linux/extension/extension_messages.h"
 #include "platform/linux/gtk_window.h"
+#include "platform/linux/separate_mini_view.h"
 #include "windows_app/asset_route.h"
 
 namespace zarn::linux_backend {
@@ -199,6 +200,7 @@ Result<std::unique_ptr<WebKitHostWebView>> WebKitHostWebView::Create(
 }
 
 WebKitHostWebView::~WebKitHostWebView() {
+  if (separate_mini_ != nullptr) separate_mini_->ForgetMainView();
   if (asset_scheme_) asset_scheme_->filter = nullptr;
   for (GtkWidget* popup : std::vector<GtkWidget*>(popups_)) gtk_widget_destroy(popup);
   if (view_ != nullptr) {
@@ -277,6 +279,24 @@ Status WebKitHostWebView::AddResourceFilter(
   return Status::Ok();
 }
 
+Status WebKitHostWebView::MoveTo(Window& parent) {
+  auto* window = dynamic_cast<GtkHostWindow*>(&parent);
+  if (window == nullptr) return Status::Fail("the parent is not a window of this back end");
+  GtkWidget* widget = GTK_WIDGET(view_);
+  GtkWidget* target = GTK_WIDGET(window->gtk_window());
+  GtkWidget* current = gtk_widget_get_parent(widget);
+  if (current == target) return Status::Ok();
+  if (gtk_bin_get_child(GTK_BIN(target)) != nullptr) {
+    return Status::Fail("the window already holds a web view");
+  }
+  // The same view, document and web process, in another window.
+  g_object_ref(widget);
+  if (current != nullptr) gtk_container_remove(GTK_CONTAINER(current), widget);
+  gtk_container_add(GTK_CONTAINER(target), widget);
+  g_object_unref(widget);
+  return Status::Ok();
+}
+
 void WebKitHostWebView::SetWebMessageHandler(std::function<void(const WebMessage&)> handler) {
   message_handler_ = std::move(handler);
 }
@@ -321,8 +341,8 @@ GtkWidget* WebKitHostWebView::OnCreate(WebKitWebView*, WebKitNavigationAction* a
     case NewWindowDecision::kHandled:
       return nullptr;
     case NewWindowDecision::kAdoptSeparateMini:
-      // There is no separate mini view on this back end yet.
-      return nullptr;
+      // Made here, inside the handler, as WebKit requires of a popup view.
+      return self->separate_mini_ != nullptr ? self->separate_mini_->AdoptAsPopup() : nullptr;
   }
   return nullptr;
 }

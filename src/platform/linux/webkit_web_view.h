@@ -14,6 +14,7 @@
 namespace zarn::linux_backend {
 
 class GtkHostWindow;
+class SeparateMiniView;
 
 class WebKitHostWebView final : public WebView {
  public:
@@ -37,8 +38,11 @@ class WebKitHostWebView final : public WebView {
       const std::string& prefix,
       std::function<std::optional<ResourceResponse>(const ResourceRequest&)> handler) override;
   void SetWebMessageHandler(std::function<void(const WebMessage&)> handler) override;
+  Status MoveTo(Window& parent) override;
 
   WebKitWebView* webkit_view() const { return view_; }
+  // The view the new-window policy's kAdoptSeparateMini hands to the page.
+  void SetSeparateMiniView(SeparateMiniView* view) { separate_mini_ = view; }
 
   // What the zarn-asset scheme handler needs; shared with the web context,
   // which may outlive this object.
@@ -67,6 +71,7 @@ class WebKitHostWebView final : public WebView {
   // asked about.
   bool initial_blank_pending_ = true;
   std::vector<GtkWidget*> popups_;  // windows of runtime popups, still open
+  SeparateMiniView* separate_mini_ = nullptr;
 
   std::function<bool(const NavigationStart&)> navigation_handler_;
   std::function<NewWindowDecision(const NewWindowRequest&)> new_window_handler_;

@@ -1,7 +1,7 @@
 // Processes for the host's end-to-end tests: an X server (Xvfb), the local
 // service, the real host binary, and small helpers to look at them.
 import { spawn, execFile } from 'node:child_process';
-import { mkdtempSync, mkdirSync, writeFileSync, chmodSync } from 'node:fs';
+import { mkdtempSync, mkdirSync, writeFileSync, chmodSync, copyFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { once } from 'node:events';
@@ -75,6 +75,8 @@ export async function startXvfb() {
 export async function startService({ shellScript }) {
   const data = tempDir('service');
   const args = ['--import', 'tsx', join(repo, 'service/src/main.ts'), '--port', '0', '--data', data];
+  // The bundle the host under test was built from, when it is not this checkout's.
+  if (process.env.ZARN_E2E_BUNDLE) args.push('--bundle', process.env.ZARN_E2E_BUNDLE);
   if (shellScript) {
     const file = join(data, 'probe.js');
     writeFileSync(file, shellScript);
@@ -130,4 +132,244 @@ export function startHost(user, xvfb, origin, extraArgs = [], extraEnv = {}) {
 export async function visibleZarnWindows(xvfb) {
   const r = await run('xdotool', ['search', '--onlyvisible', '--name', '^Zarn$'], xvfb.env);
   return r.stdout.split('\n').filter(Boolean);
+}
+
+// ---------------------------------------------------------------- page bridge
+
+// A control server on another host (127.0.0.2) for page probes: the test
+// queues actions, the probe in the page fetches them in order (CORS open),
+// and /frame is a document of this other origin that posts a Command
+// through window.ipc and tells its parent it did.
+export async function startControl() {
+  let actions = [];
+  let run = 0;
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, 'http://control');
+    res.setHeader('Access-Control-Allow-Origin', '*');
+    res.setHeader('Cache-Control', 'no-store');
+    if (url.pathname === '/run') {
+      res.setHeader('Content-Type', 'application/json');
+      res.end(JSON.stringify({ run }));
+    } else if (url.pathname === '/next') {
+      const i = Number(url.searchParams.get('i'));
+      const r = Number(url.searchParams.get('run'));
+      if (r !== run || !(i < actions.length)) { res.statusCode = 204; res.end(); return; }
+      res.setHeader('Content-Type', 'application/json');
+      res.end(JSON.stringify(actions[i]));
+    } else if (url.pathname === '/frame') {
+      const command = url.searchParams.get('post') ?? '';
+      res.setHeader('Content-Type', 'text/html');
+      res.end(`<!doctype html><script>
+        const had = typeof window.ipc === 'object';
+        if (had) window.ipc.postMessage(${JSON.stringify(command)});
+        parent.postMessage({ framePosted: had }, '*');
+      </script>`);
+    } else {
+      res.statusCode = 404;
+      res.end();
+    }
+  });
+  server.listen(0, '127.0.0.2');
+  await once(server, 'listening');
+  const url = `http://127.0.0.2:${server.address().port}`;
+  return {
+    url,
+    // A new host run: forget earlier actions; reports carry the run number.
+    reset() { actions = []; run += 1; return run; },
+    get run() { return run; },
+    post(text) { actions.push({ post: text }); },
+    // Runs `source` (an async function body) in the page; its result is reported.
+    evaluate(id, source) { actions.push({ eval: source, id }); },
+    close: () => server.close(),
+  };
+}
+
+// The page side of the control server, for --shell-script: records every
+// host event with an ordinal, posts and evaluates what the test queues.
+export function bridgeProbe(controlUrl) {
+  return `(() => {
+  const control = ${JSON.stringify(controlUrl)};
+  let seq = 0;
+  let run = -1;
+  const pending = [];
+  const report = (body) => {
+    const line = JSON.stringify({ probe: 'bridge', run, seq: seq++, ...body });
+    if (run < 0) { pending.push(line); return; }
+    fetch('/dev/report', { method: 'POST', headers: { 'content-type': 'application/json' }, body: line });
+  };
+  for (const name of ['desktop-foreground', 'desktop-session-locked', 'desktop-power', 'desktop-mini',
+                      'app-activity', 'native-preferences', 'desktop-action']) {
+    window.addEventListener('zarn:' + name, (e) => report({ stage: 'event', name, detail: e.detail }));
+  }
+  window.addEventListener('message', (e) => { if (e.data && 'framePosted' in e.data) window.__framePosted = e.data.framePosted; });
+  let next = 0;
+  async function act(action) {
+    if ('post' in action) window.ipc.postMessage(action.post);
+    if ('eval' in action) {
+      let value = null, error = null;
+      try { value = await (new Function('return (async () => {' + action.eval + '})()'))(); } catch (e) { error = String(e); }
+      report({ stage: 'eval', id: action.id, value, error });
+    }
+  }
+  async function poll() {
+    try {
+      const r = await fetch(control + '/next?run=' + run + '&i=' + next);
+      if (r.status === 200) { next++; await act(await r.json()); setTimeout(poll, 0); return; }
+    } catch (e) { /* the page may be going away */ }
+    setTimeout(poll, 50);
+  }
+  window.addEventListener('load', async () => {
+    try { run = (await (await fetch(control + '/run')).json()).run; } catch (e) { run = 0; }
+    for (const line of pending.splice(0)) {
+      const body = JSON.parse(line); body.run = run;
+      fetch('/dev/report', { method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify(body) });
+    }
+    report({ stage: 'loaded', href: location.href, ipc: typeof window.ipc });
+    poll();
+  });
+})();`;
+}
+
+// The probe's reports of one run, in the page's order.
+export function probeReports(service, run) {
+  return service.reports().filter((r) => r.probe === 'bridge' && r.run === run).sort((a, b) => a.seq - b.seq);
+}
+
+export function probeEvents(service, run) {
+  return probeReports(service, run).filter((r) => r.stage === 'event').map((r) => ({ name: r.name, detail: r.detail }));
+}
+
+// --------------------------------------------------------------- the desktop
+
+// A private D-Bus daemon standing in for both the session and the system bus.
+export async function startBus() {
+  const dir = tempDir('bus');
+  const address = `unix:path=${join(dir, 'bus')}`;
+  const bus = start('dbus-daemon', ['--session', '--nofork', `--address=${address}`, '--print-address=1']);
+  await waitFor('the bus', () => {
+    if (bus.exited) throw new Error(`dbus-daemon exited: ${bus.err}`);
+    return bus.out.includes('unix:');
+  });
+  bus.address = address;
+  bus.env = { DBUS_SESSION_BUS_ADDRESS: address, DBUS_SYSTEM_BUS_ADDRESS: address };
+  return bus;
+}
+
+// UPower on `bus`, with OnBattery as given; setOnBattery changes it and
+// announces the change as UPower does.
+export async function startFakeUPower(bus, onBattery) {
+  const dir = tempDir('upower');
+  const script = join(dir, 'upower.py');
+  writeFileSync(script, `
+import sys
+import gi
+gi.require_version('Gio', '2.0')
+from gi.repository import Gio, GLib
+XML = '<node><interface name="org.freedesktop.UPower"><property name="OnBattery" type="b" access="read"/></interface></node>'
+state = {'on': sys.argv[2] == 'true'}
+loop = GLib.MainLoop()
+conn = Gio.DBusConnection.new_for_address_sync(sys.argv[1],
+    Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+node = Gio.DBusNodeInfo.new_for_xml(XML)
+conn.register_object('/org/freedesktop/UPower', node.interfaces[0], None,
+    lambda *a: GLib.Variant('b', state['on']), None)
+Gio.bus_own_name_on_connection(conn, 'org.freedesktop.UPower', Gio.BusNameOwnerFlags.NONE,
+    lambda *a: print('owned', flush=True), None)
+def on_line(channel, condition):
+    line = sys.stdin.readline().strip()
+    if not line:
+        loop.quit()
+        return False
+    state['on'] = line == 'true'
+    conn.emit_signal(None, '/org/freedesktop/UPower', 'org.freedesktop.DBus.Properties', 'PropertiesChanged',
+        GLib.Variant('(sa{sv}as)', ('org.freedesktop.UPower', {'OnBattery': GLib.Variant('b', state['on'])}, [])))
+    print('set', line, flush=True)
+    return True
+GLib.io_add_watch(GLib.IOChannel.unix_new(0), GLib.PRIORITY_DEFAULT, GLib.IO_IN | GLib.IO_HUP, on_line)
+loop.run()
+`);
+  const child = spawn('/usr/bin/python3', [script, bus.address, String(onBattery)], { stdio: ['pipe', 'pipe', 'pipe'] });
+  const upower = { child, out: '', err: '' };
+  child.stdout.on('data', (d) => { upower.out += d; });
+  child.stderr.on('data', (d) => { upower.err += d; });
+  await waitFor('the fake UPower', () => {
+    if (child.exitCode !== null) throw new Error(`fake UPower exited: ${upower.err}`);
+    return upower.out.includes('owned');
+  });
+  upower.setOnBattery = async (value) => {
+    const before = upower.out.length;
+    child.stdin.write(`${value}\n`);
+    await waitFor('the power change', () => upower.out.slice(before).includes('set'));
+  };
+  upower.stop = () => { child.stdin.end(); child.kill(); };
+  return upower;
+}
+
+// What a window manager does when a window becomes active.
+export function setActiveWindow(xvfb, id) {
+  return run('xprop', ['-root', '-f', '_NET_ACTIVE_WINDOW', '32x', '-set', '_NET_ACTIVE_WINDOW', String(id)], xvfb.env);
+}
+
+// The window manager's close request (WM_DELETE_WINDOW), as the close
+// button sends it.
+export function requestClose(xvfb, id) {
+  const source = `
+import ctypes, sys
+x = ctypes.cdll.LoadLibrary('libX11.so.6')
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+class ClientMessage(ctypes.Structure):
+    _fields_ = [('type', ctypes.c_int), ('serial', ctypes.c_ulong), ('send_event', ctypes.c_int),
+                ('display', ctypes.c_void_p), ('window', ctypes.c_ulong), ('message_type', ctypes.c_ulong),
+                ('format', ctypes.c_int), ('data', ctypes.c_long * 5)]
+class Event(ctypes.Union):
+    _fields_ = [('xclient', ClientMessage), ('pad', ctypes.c_long * 24)]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(Event)]
+d = x.XOpenDisplay(None)
+e = Event()
+e.xclient.type = 33
+e.xclient.window = int(sys.argv[1], 0)
+e.xclient.message_type = x.XInternAtom(d, b'WM_PROTOCOLS', 0)
+e.xclient.format = 32
+e.xclient.data[0] = x.XInternAtom(d, b'WM_DELETE_WINDOW', 0)
+x.XSendEvent(d, e.xclient.window, 0, 0, ctypes.byref(e))
+x.XFlush(d)
+`;
+  return run('/usr/bin/python3', ['-c', source, String(id)], xvfb.env);
+}
+
+// Another application's window: a copy of xev under `name`, so its process
+// image has that name, with _NET_WM_PID set as toolkits set it.
+export async function startNamedApp(xvfb, name) {
+  const dir = tempDir('app');
+  const exe = join(dir, name);
+  copyFileSync('/usr/bin/xev', exe);
+  chmodSync(exe, 0o755);
+  const app = start(exe, ['-geometry', '200x100+600+600'], { env: xvfb.env });
+  const match = await waitFor(`the ${name} window`, () => {
+    if (app.exited) throw new Error(`${name} exited: ${app.err}`);
+    return app.out.match(/Outer window is (0x[0-9a-f]+)/);
+  });
+  app.window = match[1];
+  await run('xprop', ['-id', app.window, '-f', '_NET_WM_PID', '32c', '-set', '_NET_WM_PID', String(app.child.pid)], xvfb.env);
+  return app;
+}
+
+// A system tray host (XEmbed) on the display.
+export async function startTrayHost(xvfb) {
+  const tray = start('trayer', ['--edge', 'bottom', '--align', 'right', '--widthtype', 'pixel', '--width', '200',
+    '--heighttype', 'pixel', '--height', '32', '--transparent', 'false', '--SetDockType', 'false'], { env: xvfb.env });
+  await waitFor('the tray host', async () => {
+    if (tray.exited) throw new Error(`trayer exited: ${tray.err}`);
+    const r = await run('xdotool', ['search', '--onlyvisible', '--class', 'trayer'], xvfb.env);
+    return r.stdout.trim() !== '';
+  });
+  return tray;
+}
+
+// The host's docked tray icon, once it is mapped in the tray.
+export async function trayIcon(xvfb) {
+  const r = await run('xdotool', ['search', '--onlyvisible', '--classname', '^zarn-tray$'], xvfb.env);
+  return r.stdout.split('\n').filter(Boolean)[0];
 }

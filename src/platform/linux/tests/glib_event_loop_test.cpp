@@ -4,13 +4,14 @@
 
 #include <map>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace zarn::linux_backend {
 namespace {
 
 HostEvent Numbered(HostEventKind kind, int n) {
-  return HostEvent{.kind = kind, .window = static_cast<std::uintptr_t>(n), .text = {}};
+  return WindowEvent(kind, static_cast<std::uintptr_t>(n));
 }
 
 TEST(GlibEventLoop, DeliversPostsFromOtherThreadsOnTheLoopThreadInOrder) {
@@ -30,9 +31,9 @@ TEST(GlibEventLoop, DeliversPostsFromOtherThreadsOnTheLoopThreadInOrder) {
   for (int t = 0; t < kThreads; ++t) {
     posters.emplace_back([&loop, t] {
       for (int i = 0; i < kEach; ++i) {
-        loop.Post(HostEvent{.kind = HostEventKind::kCommand,
-                            .window = static_cast<std::uintptr_t>(i),
-                            .text = "thread" + std::to_string(t)});
+        HostEvent event = TextEvent(HostEventKind::kCommand, "thread" + std::to_string(t));
+        event.window = static_cast<std::uintptr_t>(i);
+        loop.Post(std::move(event));
       }
     });
   }

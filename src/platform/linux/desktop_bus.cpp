@@ -1,0 +1,156 @@
+#include "platform/linux/desktop_bus.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <system_error>
+
+namespace zarn::linux_backend {
+namespace {
+
+// Only an existing bus: no bus is started (autolaunched) just to listen.
+bool SessionBusAvailable() {
+  const char* address = g_getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (address != nullptr && *address != '\0') return true;
+  const char* runtime = g_getenv("XDG_RUNTIME_DIR");
+  return runtime != nullptr && *runtime != '\0' &&
+         g_file_test((std::string(runtime) + "/bus").c_str(), G_FILE_TEST_EXISTS);
+}
+
+std::string ReadLine(const std::filesystem::path& path) {
+  std::ifstream file(path);
+  std::string line;
+  std::getline(file, line);
+  return line;
+}
+
+}  // namespace
+
+std::unique_ptr<SessionLockWatch> SessionLockWatch::Start(std::function<void(bool)> changed,
+                                                          std::string* error) {
+  if (!SessionBusAvailable()) {
+    *error = "no session bus";
+    return nullptr;
+  }
+  GError* failure = nullptr;
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &failure);
+  if (bus == nullptr) {
+    *error = failure != nullptr ? failure->message : "no session bus";
+    if (failure != nullptr) g_error_free(failure);
+    return nullptr;
+  }
+  std::unique_ptr<SessionLockWatch> watch(new SessionLockWatch());
+  watch->bus_ = bus;
+  watch->changed_ = std::move(changed);
+  watch->freedesktop_ = g_dbus_connection_signal_subscribe(
+      bus, nullptr, "org.freedesktop.ScreenSaver", "ActiveChanged", nullptr, nullptr,
+      G_DBUS_SIGNAL_FLAGS_NONE, &SessionLockWatch::OnActiveChanged, watch.get(), nullptr);
+  watch->gnome_ = g_dbus_connection_signal_subscribe(
+      bus, nullptr, "org.gnome.ScreenSaver", "ActiveChanged", nullptr, nullptr,
+      G_DBUS_SIGNAL_FLAGS_NONE, &SessionLockWatch::OnActiveChanged, watch.get(), nullptr);
+  return watch;
+}
+
+SessionLockWatch::~SessionLockWatch() {
+  if (bus_ == nullptr) return;
+  g_dbus_connection_signal_unsubscribe(bus_, freedesktop_);
+  g_dbus_connection_signal_unsubscribe(bus_, gnome_);
+  g_object_unref(bus_);
+}
+
+void SessionLockWatch::OnActiveChanged(GDBusConnection*, const gchar*, const gchar*, const gchar*,
+                                       const gchar*, GVariant* parameters, gpointer data) {
+  if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(b)"))) return;
+  gboolean active = FALSE;
+  g_variant_get(parameters, "(b)", &active);
+  auto* self = static_cast<SessionLockWatch*>(data);
+  const bool locked = active != FALSE;
+  // Several screen savers may say the same thing.
+  if (self->locked_ == locked) return;
+  self->locked_ = locked;
+  self->changed_(locked);
+}
+
+std::unique_ptr<PowerWatch> PowerWatch::Start(std::function<void()> changed, std::string* error) {
+  GError* failure = nullptr;
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SYSTEM, nullptr, &failure);
+  if (bus == nullptr) {
+    *error = failure != nullptr ? failure->message : "no system bus";
+    if (failure != nullptr) g_error_free(failure);
+    return nullptr;
+  }
+  std::unique_ptr<PowerWatch> watch(new PowerWatch());
+  watch->bus_ = bus;
+  watch->changed_ = std::move(changed);
+  // Without UPower running the proxy simply has no properties.
+  watch->upower_ = g_dbus_proxy_new_sync(bus, G_DBUS_PROXY_FLAGS_DO_NOT_AUTO_START, nullptr,
+                                         "org.freedesktop.UPower", "/org/freedesktop/UPower",
+                                         "org.freedesktop.UPower", nullptr, nullptr);
+  if (watch->upower_ != nullptr) {
+    g_signal_connect(watch->upower_, "g-properties-changed",
+                     G_CALLBACK(&PowerWatch::OnPropertiesChanged), watch.get());
+  }
+  watch->sleep_ = g_dbus_connection_signal_subscribe(
+      bus, "org.freedesktop.login1", "org.freedesktop.login1.Manager", "PrepareForSleep",
+      "/org/freedesktop/login1", nullptr, G_DBUS_SIGNAL_FLAGS_NONE, &PowerWatch::OnPrepareForSleep,
+      watch.get(), nullptr);
+  return watch;
+}
+
+PowerWatch::~PowerWatch() {
+  if (upower_ != nullptr) {
+    g_signal_handlers_disconnect_by_data(upower_, this);
+    g_object_unref(upower_);
+  }
+  if (bus_ != nullptr) {
+    g_dbus_connection_signal_unsubscribe(bus_, sleep_);
+    g_object_unref(bus_);
+  }
+}
+
+std::optional<bool> PowerWatch::UPowerOnBattery() const {
+  if (upower_ == nullptr) return std::nullopt;
+  gchar* owner = g_dbus_proxy_get_name_owner(upower_);
+  if (owner == nullptr) return std::nullopt;
+  g_free(owner);
+  GVariant* value = g_dbus_proxy_get_cached_property(upower_, "OnBattery");
+  if (value == nullptr) return std::nullopt;
+  std::optional<bool> on_battery;
+  if (g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN)) {
+    on_battery = g_variant_get_boolean(value) != FALSE;
+  }
+  g_variant_unref(value);
+  return on_battery;
+}
+
+void PowerWatch::OnPropertiesChanged(GDBusProxy*, GVariant*, GStrv, gpointer data) {
+  static_cast<PowerWatch*>(data)->changed_();
+}
+
+void PowerWatch::OnPrepareForSleep(GDBusConnection*, const gchar*, const gchar*, const gchar*,
+                                   const gchar*, GVariant*, gpointer data) {
+  static_cast<PowerWatch*>(data)->changed_();
+}
+
+std::optional<bool> SysfsOnBattery(const std::string& root) {
+  std::error_code error;
+  bool mains_seen = false;
+  bool mains_online = false;
+  bool discharging = false;
+  bool battery_seen = false;
+  for (const auto& entry : std::filesystem::directory_iterator(root, error)) {
+    const std::string type = ReadLine(entry.path() / "type");
+    if (type == "Mains") {
+      mains_seen = true;
+      mains_online |= ReadLine(entry.path() / "online") == "1";
+    } else if (type == "Battery") {
+      battery_seen = true;
+      discharging |= ReadLine(entry.path() / "status") == "Discharging";
+    }
+  }
+  if (mains_seen) return !mains_online;
+  if (battery_seen) return discharging;
+  return std::nullopt;
+}
+
+}  // namespace zarn::linux_backend

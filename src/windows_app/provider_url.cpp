@@ -1,0 +1,67 @@
+#include "windows_app/provider_url.h"
+
+#include <string>
+
+namespace zarn {
+namespace {
+
+bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string AsciiLower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
+bool IsGithubAppInstallPath(std::string_view path) {
+  constexpr std::string_view kStart = "/apps/";
+  constexpr std::string_view kEnd = "/installations/new";
+  if (path.size() <= 24 || !path.starts_with(kStart) || !path.ends_with(kEnd)) return false;
+  const std::string_view slug = path.substr(kStart.size(), path.size() - kStart.size() - kEnd.size());
+  for (const char c : slug) {
+    if (!IsAlpha(c) && !IsDigit(c) && c != '-') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IsAllowedProviderUrl(std::string_view url, const ProviderHosts& hosts) {
+  for (const char c : url) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u <= 0x20 || u >= 0x7F || c == '\\') return false;
+  }
+  const std::size_t colon = url.find(':');
+  if (colon == std::string_view::npos || AsciiLower(url.substr(0, colon)) != "https") return false;
+  std::string_view rest = url.substr(colon + 1);
+  if (!rest.starts_with("//")) return false;
+  rest.remove_prefix(2);
+  if (rest.find('#') != std::string_view::npos) return false;  // a fragment, even an empty one
+
+  const std::size_t authority_end = rest.find_first_of("/?");
+  const std::string_view authority = rest.substr(0, authority_end);
+  // A user name or password, a port (even an empty or default one), or an
+  // escaped host is never one of ours.
+  if (authority.empty() || authority.find_first_of("@:%[]") != std::string_view::npos) {
+    return false;
+  }
+  const std::string host = AsciiLower(authority);
+
+  std::string_view path = "/";
+  if (authority_end != std::string_view::npos && rest[authority_end] == '/') {
+    const std::string_view after = rest.substr(authority_end);
+    path = after.substr(0, after.find('?'));
+  }
+
+  if (host == hosts.google) return path == "/o/oauth2/v2/auth";
+  if (host == hosts.spotify) return path == "/authorize";
+  if (host == hosts.github) {
+    return path == "/login/oauth/authorize" || IsGithubAppInstallPath(path);
+  }
+  return false;
+}
+
+}  // namespace zarn

@@ -1,0 +1,49 @@
+// Installation is handed to a second process, because an installer cannot
+// replace the executable of a running app: the app starts the copy of
+// itself in the staging directory in updater mode and exits once that copy
+// has verified the update and says it is ready; the updater waits for the
+// app to end, runs the installer silently and relaunches the app.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "windows_app/ports.h"
+#include "windows_update/pending_update.h"
+#include "windows_update/update_manifest.h"
+#include "windows_update/update_ports.h"
+
+namespace zarn {
+
+inline constexpr std::chrono::milliseconds kReadyWaitLimit{4000};
+inline constexpr std::chrono::milliseconds kReadyPollPeriod{25};
+inline constexpr std::chrono::milliseconds kAppExitWaitLimit{10000};
+
+// The installer's switches, in order, before "/DIR=<installation>".
+inline constexpr std::string_view kInstallerSwitches[] = {"/SP-",
+                                                          "/SILENT",
+                                                          "/SUPPRESSMSGBOXES",
+                                                          "/NORESTART",
+                                                          "/NOCLOSEAPPLICATIONS",
+                                                          "/NORESTARTAPPLICATIONS"};
+
+std::vector<std::string> InstallerArguments(const std::string& install_dir);
+
+// The app side. True when the updater took over (`pending.handed_off` is
+// then set) and the caller must exit now; false leaves the app running.
+bool LaunchUpdater(UpdateSystem& system, System& host, PendingUpdate& pending);
+
+struct UpdaterModeContext {
+  UpdateSystem& system;
+  System& host;  // the update mutex, the data root and the log
+  const UpdateTrust& trust;
+  std::string_view running_version = kRunningHostVersion;
+};
+
+// Updater mode on the arguments after the program name; every failure ends
+// it silently. Always returns the exit code 0.
+int RunUpdater(const UpdaterModeContext& context, const std::vector<std::string>& args);
+
+}  // namespace zarn

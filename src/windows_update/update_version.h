@@ -1,0 +1,25 @@
+// Release versions: exactly three decimal components "major.minor.patch",
+// each without sign or leading zero and fitting 32 bits, compared
+// numerically component by component.
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace zarn {
+
+// This executable's version.
+inline constexpr std::string_view kRunningHostVersion = "0.2.6";
+
+struct Version {
+  std::uint32_t major = 0;
+  std::uint32_t minor = 0;
+  std::uint32_t patch = 0;
+  auto operator<=>(const Version&) const = default;
+};
+
+std::optional<Version> ParseVersion(std::string_view text);
+
+}  // namespace zarn
