@@ -14,6 +14,8 @@ suite() {
 }
 
 # Under Xvfb so that the web view tests of the linux back end run too.
+# `make run` uses the release build; keep it compiling (optimised builds warn differently).
+suite "release build" sh -c "cmake --preset release >/dev/null && cmake --build --preset release -j $(nproc) >/dev/null"
 suite "C++ unit tests" xvfb-run -a -s "-screen 0 1600x1000x24" ctest --preset debug
 suite "page and service unit tests" npm run --silent test:unit
 suite "page end-to-end (chromium)" npm run --silent test:e2e:page

@@ -203,9 +203,12 @@ std::optional<TrayState> DecodeTrayState(std::string_view text) {
 
 std::string EncodeCommand(const Command& command) {
   const std::string_view tag = kVariants.at(command.index()).tag;
-  std::string out = "{\"cmd\":\"" + std::string(tag) + "\"";
+  // Appended piece by piece: GCC 12's -Wrestrict misfires on
+  // `"literal" + std::string&&` at -O2.
+  std::string out = "{\"cmd\":\"";
+  out.append(tag).append("\"");
   const auto add_bool = [&out](std::string_view key, bool value) {
-    out += ",\"" + std::string(key) + "\":" + std::string(Bool(value));
+    out.append(",\"").append(key).append("\":").append(Bool(value));
   };
   if (const auto* mini = std::get_if<Mini>(&command)) {
     add_bool("manual", mini->manual);
@@ -216,7 +219,7 @@ std::string EncodeCommand(const Command& command) {
     out += ",\"apps\":[";
     for (std::size_t i = 0; i < observe->apps.size(); ++i) {
       if (i > 0) out += ",";
-      out += "\"" + std::string(ActivityIdOf(observe->apps[i])) + "\"";
+      out.append("\"").append(ActivityIdOf(observe->apps[i])).append("\"");
     }
     out += "]";
   } else if (const auto* watch = std::get_if<WatchFocus>(&command)) {
@@ -226,7 +229,7 @@ std::string EncodeCommand(const Command& command) {
   } else if (const auto* updates = std::get_if<Updates>(&command)) {
     add_bool("enabled", updates->enabled);
   } else if (const auto* provider = std::get_if<OpenProvider>(&command)) {
-    out += ",\"url\":" + JsonStringLiteral(provider->url);
+    out.append(",\"url\":").append(JsonStringLiteral(provider->url));
   }
   return out + "}";
 }
@@ -237,7 +240,7 @@ std::string EncodeTrayState(const TrayState& state) {
   std::string out = "{";
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) out += ",";
-    out += "\"" + std::string(kTrayKeys[i]) + "\":" + std::string(Bool(*fields[i]));
+    out.append("\"").append(kTrayKeys[i]).append("\":").append(Bool(*fields[i]));
   }
   return out + "}";
 }
