@@ -15,7 +15,15 @@ suite() {
 
 # Under Xvfb so that the web view tests of the linux back end run too.
 # `make run` uses the release build; keep it compiling (optimised builds warn differently).
-suite "release build" sh -c "cmake --preset release >/dev/null && cmake --build --preset release -j $(nproc) >/dev/null"
+release_build() {
+  local log; log=$(mktemp)
+  if cmake --preset release >"$log" 2>&1 && cmake --build --preset release -j "$(nproc)" >>"$log" 2>&1; then
+    rm -f "$log"
+  else
+    tail -n 60 "$log"; rm -f "$log"; return 1
+  fi
+}
+suite "release build" release_build
 suite "C++ unit tests" xvfb-run -a -s "-screen 0 1600x1000x24" ctest --preset debug
 suite "page and service unit tests" npm run --silent test:unit
 suite "page end-to-end (chromium)" npm run --silent test:e2e:page
