@@ -10,6 +10,7 @@ import { Presence } from './people/presence';
 import { assetRoutes } from './routes/assets';
 import { authRoutes } from './routes/auth';
 import { devRoutes } from './routes/dev';
+import { diagnosticsRoutes } from './routes/diagnostics';
 import { downloadRoutes } from './routes/downloads';
 import { devMailRoutes } from './routes/devMail';
 import { devProviderRoutes } from './routes/devProviders';
@@ -19,6 +20,7 @@ import { peopleRoutes } from './routes/people';
 import { providerRoutes } from './routes/providers';
 import { shellRoutes } from './routes/shell';
 import { spaceRoutes } from './routes/spaces';
+import { attachRealtime } from './routes/ws';
 import { listen, Router, type RouteModule, type RunningServer, type ServiceContext } from './server';
 import { createSpace, findSpace, OPEN_SPACE_NAME, OPEN_SPACE_SLUG } from './spaces/spaces';
 
@@ -37,6 +39,7 @@ const ROUTE_MODULES: readonly RouteModule[] = [
   providerRoutes,
   devMailRoutes,
   devProviderRoutes,
+  diagnosticsRoutes,
 ];
 
 export interface ServiceOptions {
@@ -81,5 +84,13 @@ export async function startService(options: ServiceOptions): Promise<RunningServ
   downloadRoutes(options.releasesDir)(router, context);
   const running = await listen(router, options.log, { host: HOST, port: options.port });
   origin = running.url;
-  return running;
+  // Open office sockets would hold the server's close; they end first.
+  const realtime = attachRealtime(running.server, context);
+  return {
+    ...running,
+    close: async () => {
+      await realtime.close();
+      await running.close();
+    },
+  };
 }

@@ -44,12 +44,18 @@ async function sendFile(request: RouteRequest, path: string, type: string): Prom
 export function downloadRoutes(releasesDir: string | undefined): RouteModule {
   return (router) => {
     router.get(MANIFEST_PATH, (request) => {
-      if (releasesDir === undefined) return notFound(request);
+      if (releasesDir === undefined) {
+        notFound(request);
+        return;
+      }
       return sendFile(request, join(releasesDir, 'update', 'windows-x64.json'), 'application/json');
     });
     router.get(`/downloads/windows/:version/${INSTALLER_NAME}`, (request) => {
       const version = request.params['version'] ?? '';
-      if (releasesDir === undefined || !VERSION.test(version)) return notFound(request);
+      if (releasesDir === undefined || !VERSION.test(version)) {
+        notFound(request);
+        return;
+      }
       return sendFile(request, join(releasesDir, 'windows', version, INSTALLER_NAME), 'application/octet-stream');
     });
   };

@@ -51,7 +51,7 @@ export const spaceRoutes: RouteModule = (router, context) => {
       if (user.kind !== 'account') fail(403, 'account');
       if (createdCount(db, user.id) >= spaceLimit) fail(409, 'limit');
       const lobby = openJoin ? findSpace(db, OPEN_SPACE_SLUG) : null;
-      const space = createSpace(db, { name, createdBy: user.id, map: demoMap(lobby) }, now());
+      const space = createSpace(db, { name, createdBy: user.id, map: demoMap(lobby, { id: user.id, name: user.name }) }, now());
       sendJson(res, 200, { slug: space.slug, name: space.name });
     }),
   );

@@ -176,9 +176,45 @@ CREATE TABLE reminder_acks (
 ) STRICT;
 `;
 
+const REALTIME = `
+-- Office and conversation chat. conv_key names the conversation for scope
+-- 'g' and is NULL for the office chat.
+CREATE TABLE chat_messages (
+  id INTEGER PRIMARY KEY,
+  space_id INTEGER NOT NULL REFERENCES spaces (id) ON DELETE CASCADE,
+  scope TEXT NOT NULL CHECK (scope IN ('o', 'g')),
+  conv_key TEXT,
+  user_id INTEGER REFERENCES users (id) ON DELETE SET NULL,
+  author_name TEXT NOT NULL,
+  text TEXT NOT NULL,
+  mentions TEXT NOT NULL DEFAULT '[]' CHECK (json_valid(mentions)),
+  reply_to INTEGER,
+  reply_author INTEGER,
+  created_at INTEGER NOT NULL,
+  CHECK ((scope = 'g') = (conv_key IS NOT NULL))
+) STRICT;
+CREATE INDEX chat_messages_by_space ON chat_messages (space_id, scope, id);
+
+-- Technical events uploaded by pages (no conversation content).
+CREATE TABLE diagnostics (
+  id INTEGER PRIMARY KEY,
+  log_id TEXT NOT NULL,
+  user_id INTEGER REFERENCES users (id) ON DELETE SET NULL,
+  build TEXT NOT NULL,
+  event TEXT NOT NULL,
+  seq INTEGER NOT NULL,
+  at INTEGER NOT NULL,
+  data TEXT NOT NULL CHECK (json_valid(data)),
+  received_at INTEGER NOT NULL,
+  UNIQUE (log_id, seq)
+) STRICT;
+CREATE INDEX diagnostics_by_time ON diagnostics (received_at);
+`;
+
 export const migrations: readonly Migration[] = [
   { version: 1, name: 'accounts', up: ACCOUNTS },
   { version: 2, name: 'spaces', up: SPACES },
   { version: 3, name: 'friends', up: FRIENDS },
   { version: 4, name: 'providers', up: PROVIDERS },
+  { version: 5, name: 'realtime', up: REALTIME },
 ];

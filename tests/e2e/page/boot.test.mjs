@@ -140,11 +140,14 @@ describe('page boot in Chromium', () => {
   it('on a narrow screen the sidebar starts hidden and an open pane replaces the map', () =>
     withPage(
       async (page) => {
-        await signedIn(page);
-        await page.goto(`${service.url}/s/team?lang=en`);
-        await page.getByRole('button', { name: 'Enter without devices' }).click();
+        // A real visitor (quick entry into the open office), so that the
+        // office session connects and the loading overlay goes away.
+        await page.goto(`${service.url}/s/default?lang=en`);
+        await page.getByLabel('Your name', { exact: true }).fill('Narrow Nina');
+        await page.getByRole('button', { name: 'Enter', exact: true }).click();
         const map = page.getByRole('application', { name: 'Office map' });
         await map.waitFor();
+        await page.locator('.loading-overlay').waitFor({ state: 'detached' });
         assert.equal(await page.locator('aside.sidebar').count(), 0);
         await page.getByRole('navigation').getByRole('button', { name: 'People' }).click();
         await page.locator('aside.sidebar').waitFor();

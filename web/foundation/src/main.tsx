@@ -2,11 +2,14 @@
 // modules of boot/lazyModules.ts load on first use.
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
+import { installAccountFlows } from './accounts/install';
 import { installAppearance } from './appearance/appearance';
 import { preloadStudioArt } from './boot/studioArt';
+import { installDiagnostics } from './diagnostics';
 import './i18n/locale';
 import { registerPageConditions } from './idle/pageConditions';
 import { installSpaceHeader, isHubPath, spaceRouter } from './router';
+import { installOfficeSession } from './session';
 import { appStore } from './store';
 import { App } from './ui/App';
 import { buildCheck } from './webUpdate';
@@ -18,11 +21,13 @@ import './styles.css';
 installAppearance();
 
 // Entry statements, in order. The tray state bridge (desktop integration)
-// and the DiagnosticsLog start here, after the history handling, once those
-// modules exist.
+// starts here, after the history handling, once that module exists.
 installSpaceHeader();
 spaceRouter.installHistory();
+installDiagnostics(appStore);
 registerPageConditions(appStore);
+installAccountFlows();
+installOfficeSession();
 buildCheck.start();
 document.documentElement.dataset['theme'] = 'studio';
 

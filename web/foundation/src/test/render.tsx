@@ -64,3 +64,28 @@ export async function waitForElement(root: ParentNode, selector: string): Promis
   }
   throw new Error(`${selector} did not appear`);
 }
+
+// Sets a field's value the way typing does, so React sees the change.
+export function typeInto(element: Element | null | undefined, value: string): void {
+  if (!(element instanceof HTMLInputElement) && !(element instanceof HTMLTextAreaElement)) throw new Error('nothing to type into');
+  const prototype = element instanceof HTMLInputElement ? HTMLInputElement.prototype : HTMLTextAreaElement.prototype;
+  act(() => {
+    Object.getOwnPropertyDescriptor(prototype, 'value')?.set?.call(element, value);
+    element.dispatchEvent(new Event('input', { bubbles: true }));
+  });
+}
+
+// The input of a label whose text is `text`.
+export function field(root: ParentNode, text: string): HTMLInputElement {
+  const label = [...root.querySelectorAll('label')].find((candidate) => candidate.querySelector('span')?.textContent.trim() === text);
+  const input = label?.querySelector('input');
+  if (!input) throw new Error(`no field labelled ${text}`);
+  return input;
+}
+
+export function submit(form: Element | null | undefined): void {
+  if (!(form instanceof HTMLFormElement)) throw new Error('no form');
+  act(() => {
+    form.requestSubmit();
+  });
+}

@@ -1,7 +1,7 @@
 // People on the map. Others move from the service's world updates, smoothed
 // and extrapolated between them with the same collision rule as the member.
 import type { WorldMap } from '../map/world';
-import { unpackMoveBits, type Facing, type Status, type Step } from '../protocol/messages';
+import { unpackMoveBits, type Facing, type PersonStatus, type Step } from '../protocol/messages';
 import { moveBody } from './collision';
 import type { Seat } from './seats';
 
@@ -43,7 +43,7 @@ export interface Entity {
   oneShot: OneShot | null;
   oneShotT0: number;
   danceUntil: number;
-  status: Status;
+  status: PersonStatus;
   name: string;
   outfit: string;
   speaking: boolean;

@@ -46,7 +46,9 @@ function setup(map: MapRecord = openMap(30, 30), envPatch: Partial<WorldEnv> = {
     you: 1,
     role: 'member',
     status: 'available',
+    office: 'Office',
     map,
+    chat: [],
     roster: [
       { id: 1, n: 'Me', s: 'available' },
       { id: 2, n: 'Bo', s: 'available', av: { co: 'frog' } },

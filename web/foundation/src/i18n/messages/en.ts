@@ -1,5 +1,9 @@
 // English texts: the reference table, and the fallback for every key.
+import { accountPairs } from './accounts';
 import { hubTable } from './hub';
+import { pairTable } from './pairs';
+import { providerPairs } from './providers';
+import { sessionPairs } from './session';
 
 const main = {
   'app.name': 'Zarn',
@@ -35,7 +39,6 @@ const main = {
   'space.denied': 'You do not have access to that space. Here is yours.',
   'space.new': 'New space',
   'space.newIntro': 'A space is an office of its own: its map, people and chat. You will be its administrator.',
-  'space.newUnavailable': 'Creating a space from the office is not available yet.',
 
   'webUpdate.notice': 'There’s a new Zarn interface.',
   'webUpdate.refresh': 'Refresh Zarn',
@@ -112,7 +115,7 @@ const main = {
   'work.title': 'My workspace',
   'work.unavailable': 'Workspace documents are not available yet.',
   'admin.title': 'Administration',
-  'admin.unavailable': 'Space administration is not available yet.',
+  'admin.unavailable': 'Members, the activity log, announcements and office settings are not available yet.',
   'pdf.title': 'Shared reading',
   'pdf.unavailable': 'Shared reading is not available yet.',
   'boards.editorTitle': 'Whiteboard',
@@ -162,6 +165,6 @@ const main = {
   'area.office': 'Office {number}',
 } as const;
 
-export const en = { ...main, ...hubTable(0) };
+export const en = { ...main, ...hubTable(0), ...pairTable(accountPairs, 0), ...pairTable(providerPairs, 0), ...pairTable(sessionPairs, 0) };
 
 export type MessageKey = keyof typeof en;

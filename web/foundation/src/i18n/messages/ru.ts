@@ -1,6 +1,10 @@
 // Russian texts: the same keys and placeholders as the English table.
 import type { MessageKey } from './en';
+import { accountPairs } from './accounts';
 import { hubTable } from './hub';
+import { pairTable } from './pairs';
+import { providerPairs } from './providers';
+import { sessionPairs } from './session';
 
 const main = {
   'app.name': 'Zarn',
@@ -36,7 +40,6 @@ const main = {
   'space.denied': 'У вас нет доступа к этому пространству. Вот ваше.',
   'space.new': 'Новое пространство',
   'space.newIntro': 'Пространство — это отдельный офис: своя карта, люди и чат. Вы станете его администратором.',
-  'space.newUnavailable': 'Создание пространства из офиса пока недоступно.',
 
   'webUpdate.notice': 'Вышел новый интерфейс Zarn.',
   'webUpdate.refresh': 'Обновить Zarn',
@@ -113,7 +116,7 @@ const main = {
   'work.title': 'Моё рабочее место',
   'work.unavailable': 'Рабочие документы пока недоступны.',
   'admin.title': 'Администрирование',
-  'admin.unavailable': 'Администрирование пространства пока недоступно.',
+  'admin.unavailable': 'Участники, журнал действий, объявления и настройки офиса пока недоступны.',
   'pdf.title': 'Совместное чтение',
   'pdf.unavailable': 'Совместное чтение пока недоступно.',
   'boards.editorTitle': 'Доска',
@@ -163,4 +166,4 @@ const main = {
   'area.office': 'Кабинет {number}',
 } as const;
 
-export const ru: Record<MessageKey, string> = { ...main, ...hubTable(1) };
+export const ru: Record<MessageKey, string> = { ...main, ...hubTable(1), ...pairTable(accountPairs, 1), ...pairTable(providerPairs, 1), ...pairTable(sessionPairs, 1) };

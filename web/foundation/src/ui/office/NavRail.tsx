@@ -32,6 +32,8 @@ function WorkspaceMenu({ onDialog }: Pick<NavRailProps, 'onDialog'>) {
   const office = useStore((state) => state.office);
   const canCreate = useStore((state) => state.canCreateSpaces);
   const role = useStore((state) => state.role);
+  const kind = useStore((state) => state.kind);
+  const member = role !== 'guest' && kind !== 'guest';
   const close = () => {
     setOpen(false);
   };
@@ -86,6 +88,20 @@ function WorkspaceMenu({ onDialog }: Pick<NavRailProps, 'onDialog'>) {
               {translate('work.title')}
             </button>
           </li>
+          {member && (
+            <li role="none">
+              <button
+                type="button"
+                role="menuitem"
+                onClick={() => {
+                  close();
+                  onDialog('invite');
+                }}
+              >
+                {translate('invite.guest')}
+              </button>
+            </li>
+          )}
           {role === 'admin' && (
             <li role="none">
               <button

@@ -1,7 +1,15 @@
 // What the office shows over the map: banners, the object and board dialogs,
-// the profile card, game rules, the sign-in prompt and the loading overlay.
+// the profile card, game rules, the sign-in prompt, the card that offers to
+// save an account, the door dialog and the loading overlay; and the calendar
+// reminders, which run while the office is shown.
 import { createElement, useEffect } from 'react';
+import { SaveAccountCard } from '../../accounts/SaveAccountCard';
 import { LazyPhysicalWhiteboard } from '../../boot/lazyModules';
+import { pageDoors } from '../../doors';
+import { GateDialog } from '../../doors/GateDialog';
+import { ReminderHost } from '../../providers/ReminderHost';
+import { officeSession } from '../../session';
+import { LeadRequestDialog, WaveCard } from '../../session/SocialCards';
 import { translate } from '../../i18n/locale';
 import { slot } from '../../slots';
 import { appStore, useStore } from '../../store';
@@ -195,6 +203,11 @@ export function Overlays({ showLoading }: { readonly showLoading: boolean }) {
       <ProfileCard />
       <GameRules />
       <SignInPrompt />
+      <SaveAccountCard />
+      <GateDialog deps={pageDoors} />
+      <LeadRequestDialog store={appStore} actions={officeSession} />
+      <WaveCard store={appStore} actions={officeSession} />
+      <ReminderHost />
       {showLoading && <LoadingScreen overlay />}
     </>
   );

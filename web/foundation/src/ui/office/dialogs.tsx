@@ -1,19 +1,24 @@
 // The office's dialogs; at most one is open at a time.
-import { useId, useState, useSyncExternalStore, type ReactNode } from 'react';
+import { useId, useState, useSyncExternalStore } from 'react';
 import {
   LazyAdminDialog,
   LazyMediaSettings,
   LazyShortcutsDialog,
   LazyWorkspaceDialog,
 } from '../../boot/lazyModules';
+import { ProfileDialog } from '../../accounts/ProfileDialog';
+import { DiagnosticsSetting } from '../../diagnostics/DiagnosticsSetting';
 import { changeLanguage } from '../../i18n/changeLanguage';
 import { currentLocale, subscribe, translate, type Locale } from '../../i18n/locale';
+import { InviteDialog } from '../../invites/InviteDialog';
+import { ProviderPanel } from '../../providers/ProviderPanel';
+import { NewSpaceDialog } from '../../spaces/NewSpaceDialog';
 import { appStore } from '../../store';
 import { Dialog } from '../Dialog';
 import { EmptyState } from '../EmptyState';
 import { Lazy } from '../Lazy';
 
-export type DialogName = 'media' | 'settings' | 'avatar' | 'workspace' | 'admin' | 'keys' | 'space';
+export type DialogName = 'media' | 'settings' | 'avatar' | 'workspace' | 'admin' | 'keys' | 'space' | 'invite';
 export type SettingsSection = 'general' | 'audio' | 'video';
 
 export interface OpenDialog {
@@ -59,35 +64,15 @@ function SettingsDialog({ section, onClose }: { readonly section: SettingsSectio
     <Dialog title={translate('settings.title')} onClose={onClose} className="settings-dialog">
       <div data-section={section}>
         {section === 'general' ? (
-          <LanguageSetting />
+          <>
+            <LanguageSetting />
+            <ProviderPanel />
+            <DiagnosticsSetting />
+          </>
         ) : (
           <EmptyState text={translate(section === 'audio' ? 'settings.audio.unavailable' : 'settings.video.unavailable')} />
         )}
       </div>
-      <div className="dialog-actions">
-        <button type="button" className="button" onClick={onClose}>
-          {translate('common.close')}
-        </button>
-      </div>
-    </Dialog>
-  );
-}
-
-function PlainDialog({
-  title,
-  text,
-  onClose,
-  children,
-}: {
-  readonly title: string;
-  readonly text: string;
-  readonly onClose: () => void;
-  readonly children?: ReactNode;
-}) {
-  return (
-    <Dialog title={title} onClose={onClose}>
-      {children}
-      <EmptyState text={text} />
       <div className="dialog-actions">
         <button type="button" className="button" onClick={onClose}>
           {translate('common.close')}
@@ -102,13 +87,11 @@ export function OfficeDialog({ dialog, onClose }: { readonly dialog: OpenDialog;
     case 'settings':
       return <SettingsDialog section={dialog.section ?? 'general'} onClose={onClose} />;
     case 'avatar':
-      return <PlainDialog title={translate('avatar.title')} text={translate('avatar.unavailable')} onClose={onClose} />;
+      return <ProfileDialog onClose={onClose} />;
     case 'space':
-      return (
-        <PlainDialog title={translate('space.new')} text={translate('space.newUnavailable')} onClose={onClose}>
-          <p>{translate('space.newIntro')}</p>
-        </PlainDialog>
-      );
+      return <NewSpaceDialog onClose={onClose} />;
+    case 'invite':
+      return <InviteDialog onClose={onClose} />;
     case 'media':
       return (
         <Lazy onClose={onClose}>

@@ -1,0 +1,78 @@
+// What the message handlers work with: the store, the world, the renderer
+// when there is one, the feature plug-ins and the session's own small state.
+import type { OfficeWorld } from '@zarn/world';
+import type { ClientMessage, HelloMessage, ServerMessageOf, ServerTag } from '../contract/protocol';
+import type { MessageKey } from '../i18n/messages/en';
+import type { MessageParams } from '../i18n/locale';
+import type { AppStore } from '../store/appStore';
+import type { SessionAlerts } from './alerts';
+import type { LocalIds, SeenKeys } from './chatRecords';
+import type { SessionFeatures } from './features';
+import type { OfficeScene } from './scene';
+
+export type SessionEvent = 'session_start' | 'session_stop' | 'conversation_join' | 'conversation_leave' | 'status' | 'consent' | 'media_retry';
+
+export interface SessionDiagnostics {
+  record(event: SessionEvent, data?: Readonly<Record<string, number>>): void;
+}
+
+// Small state that lives for one session (cleared at stop).
+export interface SessionState {
+  // Greetings handled since start.
+  hellos: number;
+  cowork: boolean;
+  spatial: boolean;
+  // The hand state last asked for, until the roster shows it.
+  handWanted: { readonly value: boolean; readonly at: number } | null;
+  // Per direct-message peer: messages up to this id are hidden.
+  dmHidden: Map<number, number>;
+  // Media room of the current conversation ('' without one) and chat keys.
+  chatRoom: string;
+  chatKeys: number;
+  mediaRecoveryPending: boolean;
+  lastMediaRetry: number;
+  mediaRetryAttempt: number;
+  // A scheduled automatic media retry.
+  mediaRetryTimer: ReturnType<typeof setTimeout> | undefined;
+  // Status "away" set by the idle check (so input may lift it).
+  autoAway: boolean;
+}
+
+export interface SessionContext {
+  readonly store: AppStore;
+  readonly world: OfficeWorld;
+  readonly scene: OfficeScene | null;
+  readonly features: SessionFeatures;
+  readonly alerts: SessionAlerts;
+  readonly diagnostics: SessionDiagnostics;
+  readonly state: SessionState;
+  readonly chatSeen: SeenKeys;
+  readonly chatIds: LocalIds;
+  send(message: ClientMessage): boolean;
+  slug(): string;
+  // Epoch milliseconds.
+  now(): number;
+  // Page hidden, or the desktop window behind others.
+  background(): boolean;
+  t(key: MessageKey, params?: MessageParams): string;
+  // Runs after `ms` unless the session stopped meanwhile.
+  later(ms: number, run: () => void): void;
+  hello(message: Received<HelloMessage>): void;
+  loadSpaces(): void;
+  loadDirectory(force: boolean): void;
+  loadFriends(): void;
+  loadDirectList(): void;
+  gate(index: number): void;
+  // Whether this tab may announce a calendar event start (once per 30 s
+  // across the user's tabs).
+  claimEventDelivery(key: string): Promise<boolean>;
+}
+
+type KeysOf<M> = M extends unknown ? keyof M : never;
+
+// A message as it arrived: the protocol names its fields, but nothing has
+// checked them, so a handler reads each one through the readers of read.ts.
+export type Received<M> = { readonly [K in Exclude<KeysOf<M>, 't'>]?: unknown } & { readonly t: string };
+
+export type Handler<T extends ServerTag> = (ctx: SessionContext, message: Received<ServerMessageOf<T>>) => void;
+export type HandlerTable = { readonly [T in ServerTag]?: Handler<T> };
