@@ -155,6 +155,7 @@ const main = {
   'area.horizon': 'Horizon room',
   'area.focus': 'Focus room (members)',
   'area.officesHall': 'Offices hall',
+  'area.privateOffice': 'Office · {name}',
   'area.lounge': 'Lounge',
   'area.courtyard': 'Courtyard',
   'area.gardenLounge': 'Garden lounge',

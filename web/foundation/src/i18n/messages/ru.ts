@@ -156,6 +156,7 @@ const main = {
   'area.horizon': 'Переговорная «Горизонт»',
   'area.focus': 'Комната для работы (участники)',
   'area.officesHall': 'Коридор кабинетов',
+  'area.privateOffice': 'Кабинет · {name}',
   'area.lounge': 'Лаунж',
   'area.courtyard': 'Двор',
   'area.gardenLounge': 'Садовый лаунж',
