@@ -25,6 +25,17 @@ export interface NavRailProps {
   readonly onDialog: (dialog: DialogName) => void;
 }
 
+// A workspace menu entry that opens one of the office dialogs.
+function DialogItem({ label, onChoose }: { readonly label: MessageKey; readonly onChoose: () => void }) {
+  return (
+    <li role="none">
+      <button type="button" role="menuitem" onClick={onChoose}>
+        {translate(label)}
+      </button>
+    </li>
+  );
+}
+
 function WorkspaceMenu({ onDialog }: Pick<NavRailProps, 'onDialog'>) {
   const [open, setOpen] = useState(false);
   const spaces = useStore((state) => state.spaces);
@@ -36,6 +47,10 @@ function WorkspaceMenu({ onDialog }: Pick<NavRailProps, 'onDialog'>) {
   const member = role !== 'guest' && kind !== 'guest';
   const close = () => {
     setOpen(false);
+  };
+  const choose = (dialog: DialogName) => {
+    close();
+    onDialog(dialog);
   };
   return (
     <div
@@ -76,60 +91,10 @@ function WorkspaceMenu({ onDialog }: Pick<NavRailProps, 'onDialog'>) {
               </button>
             </li>
           ))}
-          <li role="none">
-            <button
-              type="button"
-              role="menuitem"
-              onClick={() => {
-                close();
-                onDialog('workspace');
-              }}
-            >
-              {translate('work.title')}
-            </button>
-          </li>
-          {member && (
-            <li role="none">
-              <button
-                type="button"
-                role="menuitem"
-                onClick={() => {
-                  close();
-                  onDialog('invite');
-                }}
-              >
-                {translate('invite.guest')}
-              </button>
-            </li>
-          )}
-          {role === 'admin' && (
-            <li role="none">
-              <button
-                type="button"
-                role="menuitem"
-                onClick={() => {
-                  close();
-                  onDialog('admin');
-                }}
-              >
-                {translate('admin.title')}
-              </button>
-            </li>
-          )}
-          {canCreate && (
-            <li role="none">
-              <button
-                type="button"
-                role="menuitem"
-                onClick={() => {
-                  close();
-                  onDialog('space');
-                }}
-              >
-                {translate('space.new')}
-              </button>
-            </li>
-          )}
+          <DialogItem label="work.title" onChoose={() => { choose('workspace'); }} />
+          {member && <DialogItem label="invite.guest" onChoose={() => { choose('invite'); }} />}
+          {role === 'admin' && <DialogItem label="admin.title" onChoose={() => { choose('admin'); }} />}
+          {canCreate && <DialogItem label="space.new" onChoose={() => { choose('space'); }} />}
         </ul>
       )}
     </div>
