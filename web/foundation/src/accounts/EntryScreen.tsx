@@ -213,14 +213,14 @@ export function EntryScreen({ deps, rerunBootstrap, enter }: EntryScreenProps) {
         </form>
       )}
 
-      {mode === 'guest' && (
+      {(mode === 'guest' || mode === 'quick') && (
         <>
           <NameEntry
-            submitLabel={translate('join.guestEnter')}
+            submitLabel={translate(mode === 'guest' ? 'join.guestEnter' : 'join.enter')}
             busy={busy}
             initialName={savedName}
             onSubmit={(name) => {
-              join(name, true);
+              join(name, mode === 'guest');
             }}
           />
           <button
@@ -231,30 +231,7 @@ export function EntryScreen({ deps, rerunBootstrap, enter }: EntryScreenProps) {
               setWantsSignIn(true);
             }}
           >
-            {translate('join.haveAccount')}
-          </button>
-        </>
-      )}
-
-      {mode === 'quick' && (
-        <>
-          <NameEntry
-            submitLabel={translate('join.enter')}
-            busy={busy}
-            initialName={savedName}
-            onSubmit={(name) => {
-              join(name, false);
-            }}
-          />
-          <button
-            type="button"
-            className="link-button"
-            onClick={() => {
-              setError('');
-              setWantsSignIn(true);
-            }}
-          >
-            {translate('join.signInWithAccount')}
+            {translate(mode === 'guest' ? 'join.haveAccount' : 'join.signInWithAccount')}
           </button>
         </>
       )}
