@@ -10,7 +10,8 @@ import { isPlainObject, LOCAL_KEYS, readText } from '../store/storage';
 import type { UserKind } from '../store/types';
 import { AvatarEditor, avatarRecord } from './AvatarEditor';
 import { inviteOf, joinResultOf, type AccountDeps, type EnterOptions } from './bootstrap';
-import { NAME_MAX, SignInForm } from './SignInForm';
+import { NameField } from './NameField';
+import { SignInForm } from './SignInForm';
 
 export type EntryMode = 'closed' | 'space' | 'guest' | 'quick' | 'auth';
 
@@ -76,20 +77,7 @@ function NameEntry({
   };
   return (
     <form className="name-entry" onSubmit={submit} noValidate>
-      <label className="field">
-        <span>{translate('join.name')}</span>
-        <input
-          type="text"
-          autoComplete="nickname"
-          maxLength={NAME_MAX}
-          required
-          value={name}
-          disabled={busy}
-          onChange={(event) => {
-            setName(event.target.value);
-          }}
-        />
-      </label>
+      <NameField label={translate('join.name')} value={name} onChange={setName} busy={busy} />
       <button type="submit" className="button primary" disabled={busy}>
         {submitLabel}
       </button>

@@ -8,7 +8,7 @@ import { LOCAL_KEYS, readText } from '../store/storage';
 import { Dialog } from '../ui/Dialog';
 import { AvatarEditor } from './AvatarEditor';
 import { saveProfile, signOut } from './session';
-import { NAME_MAX } from './SignInForm';
+import { NameField } from './NameField';
 
 export function ProfileDialog({ onClose }: { readonly onClose: () => void }) {
   const avatar = useStore((state) => state.myAvatar);
@@ -40,20 +40,7 @@ export function ProfileDialog({ onClose }: { readonly onClose: () => void }) {
     <Dialog title={translate('profile.edit')} onClose={onClose} className="profile-dialog">
       <AvatarEditor store={appStore} avatar={avatar} />
       <form onSubmit={onSubmit} noValidate>
-        <label className="field">
-          <span>{translate('profile.name')}</span>
-          <input
-            type="text"
-            autoComplete="nickname"
-            maxLength={NAME_MAX}
-            required
-            value={name}
-            disabled={busy}
-            onChange={(event) => {
-              setName(event.target.value);
-            }}
-          />
-        </label>
+        <NameField label={translate('profile.name')} value={name} onChange={setName} busy={busy} />
         <button type="submit" className="button primary" disabled={busy || name.trim() === ''}>
           {translate('profile.save')}
         </button>

@@ -9,12 +9,12 @@ import type { Avatar } from '../store/records';
 import { authErrorText, retryInOf } from './authErrors';
 import { CodeBoxes, codeText, EMPTY_CODE, isComplete, type CodeDigits } from './CodeBoxes';
 import { minutesAndSeconds, secondsLeft, useCountdownClock } from './countdown';
+import { NameField } from './NameField';
 
 export type SignInStep = 'login' | 'register' | 'code' | 'reset' | 'resetCode';
 
 export const DEFAULT_EXPIRES_S = 180;
 export const DEFAULT_RESEND_S = 60;
-export const NAME_MAX = 24;
 export const PASSWORD_MIN = 8;
 
 // The avatar a new account starts with: the current look in the default
@@ -246,20 +246,7 @@ export function SignInForm({ initialStep, onComplete, avatar, selfRegister = fal
       )}
 
       {step === 'register' && (
-        <label className="field">
-          <span>{translate('auth.name')}</span>
-          <input
-            type="text"
-            autoComplete="name"
-            maxLength={NAME_MAX}
-            required={!selfRegister}
-            value={name}
-            disabled={busy}
-            onChange={(event) => {
-              setName(event.target.value);
-            }}
-          />
-        </label>
+        <NameField label={translate('auth.name')} value={name} onChange={setName} busy={busy} required={!selfRegister} autoComplete="name" />
       )}
 
       {(step === 'login' || step === 'register') && (

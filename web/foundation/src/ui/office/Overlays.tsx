@@ -30,6 +30,17 @@ function httpsAddress(text: string): string | null {
   }
 }
 
+// The single "Close" button at the foot of an overlay dialog.
+function CloseRow({ onClose }: { readonly onClose: () => void }) {
+  return (
+    <div className="dialog-actions">
+      <button type="button" className="button" onClick={onClose}>
+        {translate('common.close')}
+      </button>
+    </div>
+  );
+}
+
 function DebugStats() {
   const debug = useStore((state) => state.settings.debug);
   const conn = useStore((state) => state.conn);
@@ -92,11 +103,7 @@ function ObjectDialog() {
   return (
     <Dialog title={content.l || translate('object.title')} onClose={close}>
       <ObjectBody content={content} />
-      <div className="dialog-actions">
-        <button type="button" className="button" onClick={close}>
-          {translate('common.close')}
-        </button>
-      </div>
+      <CloseRow onClose={close} />
     </Dialog>
   );
 }
@@ -124,11 +131,7 @@ function ProfileCard() {
   return (
     <Dialog title={person?.n ?? translate('profile.title')} onClose={close} className="profile-card">
       <EmptyState text={translate('profile.unavailable')} />
-      <div className="dialog-actions">
-        <button type="button" className="button" onClick={close}>
-          {translate('common.close')}
-        </button>
-      </div>
+      <CloseRow onClose={close} />
     </Dialog>
   );
 }
@@ -162,11 +165,7 @@ function GameRules() {
   return (
     <Dialog title={translate('games.rules')} onClose={close}>
       <p className="game-rules">{rules}</p>
-      <div className="dialog-actions">
-        <button type="button" className="button" onClick={close}>
-          {translate('common.close')}
-        </button>
-      </div>
+      <CloseRow onClose={close} />
     </Dialog>
   );
 }
@@ -183,11 +182,7 @@ export function SignInPrompt() {
     <Dialog title={translate(save ? 'auth.prompt.saveTitle' : 'auth.prompt.neededTitle')} onClose={close}>
       <p>{translate(save ? 'auth.prompt.saveText' : 'auth.prompt.neededText')}</p>
       {Form ? createElement(Form, { reason: prompt.reason }) : <EmptyState text={translate('auth.unavailable')} />}
-      <div className="dialog-actions">
-        <button type="button" className="button" onClick={close}>
-          {translate('common.close')}
-        </button>
-      </div>
+      <CloseRow onClose={close} />
     </Dialog>
   );
 }
