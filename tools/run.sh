@@ -37,7 +37,7 @@ echo "Zarn: the local service is at ${origin} (open ${origin}/s/default in any b
 launcher=()
 if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
   echo "Zarn: no display here; running the host under Xvfb (xvfb-run)"
-  launcher=(xvfb-run -a)
+  launcher=(xvfb-run -a -s "-screen 0 1600x1000x24 -noreset")
 fi
 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} "${launcher[@]}" "$host" --origin "$origin" &
 host_pid=$!

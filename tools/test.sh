@@ -24,7 +24,7 @@ release_build() {
   fi
 }
 suite "release build" release_build
-suite "C++ unit tests" xvfb-run -a -s "-screen 0 1600x1000x24" ctest --preset debug
+suite "C++ unit tests" xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" ctest --preset debug
 suite "type checks and lint" sh -c "npm run --silent typecheck && npm run --silent lint"
 suite "page and service unit tests" npm run --silent test:unit
 suite "page end-to-end (chromium)" npm run --silent test:e2e:page

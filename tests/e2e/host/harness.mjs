@@ -56,7 +56,9 @@ export function run(command, args, env) {
 
 export async function startXvfb() {
   for (let display = 90 + Math.floor(Math.random() * 400); ; display++) {
-    const xvfb = start('Xvfb', [`:${display}`, '-screen', '0', '1600x1000x24', '-nolisten', 'tcp']);
+    // -noreset: by default the server resets whenever its last client leaves,
+    // and a host connecting during that reset fails to open the display.
+    const xvfb = start('Xvfb', [`:${display}`, '-screen', '0', '1600x1000x24', '-nolisten', 'tcp', '-noreset']);
     const env = { ...process.env, DISPLAY: `:${display}` };
     try {
       await waitFor('Xvfb', async () => {
