@@ -336,9 +336,12 @@ describe('account flows in Chromium', () => {
       const google = panel.locator('[data-provider="google"]');
       await google.getByText('Not connected').waitFor();
       await google.getByRole('button', { name: 'Connect' }).click();
+      // The flow is kept once the service has answered the start request.
+      const authorize = google.getByRole('link', { name: 'Open authorization page' });
+      await authorize.waitFor();
       assert.ok(await page.evaluate(() => Object.keys(sessionStorage).some((key) => key.startsWith('zarn:provider-flow:') && key.endsWith(':google'))));
 
-      const [consent] = await Promise.all([context.waitForEvent('page'), google.getByRole('link', { name: 'Open authorization page' }).click()]);
+      const [consent] = await Promise.all([context.waitForEvent('page'), authorize.click()]);
       await consent.getByRole('button', { name: 'Allow' }).click();
       await consent.getByText(/Authorization complete\./u).waitFor();
       await consent.close();
