@@ -16,12 +16,14 @@ cmake --build "$build" >/dev/null
 mkdir -p "$build/findings"
 failed=0
 passed=0
-for target in command tray_state; do
+for target in command tray_state manifest; do
   scratch="$build/corpus/$target"
+  dict=bridge.dict
+  [[ $target == manifest ]] && dict=manifest.dict
   mkdir -p "$scratch"
   echo "fuzzing the $target decoder for ${seconds}s"
   if "$build/${target}_fuzzer" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
-      -dict=tests/fuzz/bridge.dict -artifact_prefix="$build/findings/$target-" \
+      -dict="tests/fuzz/$dict" -artifact_prefix="$build/findings/$target-" \
       -print_final_stats=1 "$scratch" "tests/fuzz/corpus/$target" >"$build/$target.log" 2>&1; then
     grep -E "^stat::number_of_executed_units" "$build/$target.log" || true
     passed=$((passed + 1))

@@ -30,7 +30,7 @@ suite "page and service unit tests" npm run --silent test:unit
 suite "page end-to-end (chromium)" npm run --silent test:e2e:page
 suite "host end-to-end (Xvfb)" node --test --test-concurrency=1 tests/e2e/host/
 # A short bounded run; bench/fuzz/run.sh fuzzes for longer.
-suite "decoder fuzzing (bounded, 2 x 10 s)" tools/fuzz.sh 10
+suite "decoder fuzzing (bounded, 3 x 10 s)" tools/fuzz.sh 10
 
 if ((${#failed[@]})); then
   echo "make test: failed suites: ${failed[*]}"
