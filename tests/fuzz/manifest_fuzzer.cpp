@@ -18,13 +18,15 @@ void Check(bool condition) {
 }
 
 std::string Encode(const zarn::Manifest& m) {
-  return "{\"version\":" + zarn::JsonStringLiteral(m.version) + ",\"size\":" + std::to_string(m.size) +
+  return "{\"version\":" + zarn::JsonStringLiteral(m.version) +
+         ",\"size\":" + std::to_string(m.size) +
          ",\"sha256\":" + zarn::JsonStringLiteral(m.sha256) +
          ",\"signature\":" + zarn::JsonStringLiteral(m.signature) + "}";
 }
 
 bool Same(const zarn::Manifest& a, const zarn::Manifest& b) {
-  return a.version == b.version && a.size == b.size && a.sha256 == b.sha256 && a.signature == b.signature;
+  return a.version == b.version && a.size == b.size && a.sha256 == b.sha256 &&
+         a.signature == b.signature;
 }
 
 }  // namespace

@@ -27,35 +27,81 @@ std::string ReadLine(const std::filesystem::path& path) {
 }  // namespace
 
 std::unique_ptr<SessionLockWatch> SessionLockWatch::Start(std::function<void(bool)> changed,
+                                                          std::string* sources,
                                                           std::string* error) {
-  if (!SessionBusAvailable()) {
-    *error = "no session bus";
-    return nullptr;
-  }
-  GError* failure = nullptr;
-  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &failure);
-  if (bus == nullptr) {
-    *error = failure != nullptr ? failure->message : "no session bus";
-    if (failure != nullptr) g_error_free(failure);
-    return nullptr;
-  }
   std::unique_ptr<SessionLockWatch> watch(new SessionLockWatch());
-  watch->bus_ = bus;
   watch->changed_ = std::move(changed);
-  watch->freedesktop_ = g_dbus_connection_signal_subscribe(
-      bus, nullptr, "org.freedesktop.ScreenSaver", "ActiveChanged", nullptr, nullptr,
-      G_DBUS_SIGNAL_FLAGS_NONE, &SessionLockWatch::OnActiveChanged, watch.get(), nullptr);
-  watch->gnome_ = g_dbus_connection_signal_subscribe(
-      bus, nullptr, "org.gnome.ScreenSaver", "ActiveChanged", nullptr, nullptr,
-      G_DBUS_SIGNAL_FLAGS_NONE, &SessionLockWatch::OnActiveChanged, watch.get(), nullptr);
+  std::string failures;
+  GError* failure = nullptr;
+  if (SessionBusAvailable()) {
+    watch->session_bus_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &failure);
+  }
+  if (watch->session_bus_ != nullptr) {
+    watch->freedesktop_ = g_dbus_connection_signal_subscribe(
+        watch->session_bus_, nullptr, "org.freedesktop.ScreenSaver", "ActiveChanged", nullptr,
+        nullptr, G_DBUS_SIGNAL_FLAGS_NONE, &SessionLockWatch::OnActiveChanged, watch.get(),
+        nullptr);
+    watch->gnome_ = g_dbus_connection_signal_subscribe(
+        watch->session_bus_, nullptr, "org.gnome.ScreenSaver", "ActiveChanged", nullptr, nullptr,
+        G_DBUS_SIGNAL_FLAGS_NONE, &SessionLockWatch::OnActiveChanged, watch.get(), nullptr);
+    *sources = "the session bus";
+  } else {
+    failures = failure != nullptr ? failure->message : "no session bus";
+    g_clear_error(&failure);
+  }
+  GDBusConnection* system_bus = g_bus_get_sync(G_BUS_TYPE_SYSTEM, nullptr, &failure);
+  if (system_bus != nullptr) {
+    watch->WatchLogind(system_bus);
+    *sources += sources->empty() ? "logind" : " and logind";
+  } else {
+    failures += std::string("; ") + (failure != nullptr ? failure->message : "no system bus");
+    g_clear_error(&failure);
+  }
+  if (watch->session_bus_ == nullptr && watch->system_bus_ == nullptr) {
+    *error = failures;
+    return nullptr;
+  }
   return watch;
 }
 
+void SessionLockWatch::WatchLogind(GDBusConnection* system_bus) {
+  system_bus_ = system_bus;
+  logind_ = g_dbus_connection_signal_subscribe(
+      system_bus_, "org.freedesktop.login1", "org.freedesktop.DBus.Properties", "PropertiesChanged",
+      nullptr, "org.freedesktop.login1.Session", G_DBUS_SIGNAL_FLAGS_NONE,
+      &SessionLockWatch::OnSessionProperties, this, nullptr);
+  // The login session this process runs in; "auto" lets logind find it from
+  // the caller when the environment does not say.
+  const char* id = g_getenv("XDG_SESSION_ID");
+  lookup_ = g_cancellable_new();
+  g_dbus_connection_call(system_bus_, "org.freedesktop.login1", "/org/freedesktop/login1",
+                         "org.freedesktop.login1.Manager", "GetSession",
+                         g_variant_new("(s)", id != nullptr && *id != '\0' ? id : "auto"),
+                         G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, 5000, lookup_,
+                         &SessionLockWatch::OnSessionPath, this);
+}
+
 SessionLockWatch::~SessionLockWatch() {
-  if (bus_ == nullptr) return;
-  g_dbus_connection_signal_unsubscribe(bus_, freedesktop_);
-  g_dbus_connection_signal_unsubscribe(bus_, gnome_);
-  g_object_unref(bus_);
+  if (session_bus_ != nullptr) {
+    g_dbus_connection_signal_unsubscribe(session_bus_, freedesktop_);
+    g_dbus_connection_signal_unsubscribe(session_bus_, gnome_);
+    g_object_unref(session_bus_);
+  }
+  if (system_bus_ != nullptr) {
+    // The lookup's callback still runs, with G_IO_ERROR_CANCELLED, and then
+    // leaves this object alone.
+    g_cancellable_cancel(lookup_);
+    g_object_unref(lookup_);
+    g_dbus_connection_signal_unsubscribe(system_bus_, logind_);
+    g_object_unref(system_bus_);
+  }
+}
+
+void SessionLockWatch::Report(bool locked) {
+  // Several screen savers, and logind, may say the same thing.
+  if (locked_ == locked) return;
+  locked_ = locked;
+  changed_(locked);
 }
 
 void SessionLockWatch::OnActiveChanged(GDBusConnection*, const gchar*, const gchar*, const gchar*,
@@ -63,12 +109,37 @@ void SessionLockWatch::OnActiveChanged(GDBusConnection*, const gchar*, const gch
   if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(b)"))) return;
   gboolean active = FALSE;
   g_variant_get(parameters, "(b)", &active);
+  static_cast<SessionLockWatch*>(data)->Report(active != FALSE);
+}
+
+void SessionLockWatch::OnSessionPath(GObject* bus, GAsyncResult* result, gpointer data) {
+  GError* failure = nullptr;
+  GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, &failure);
+  if (reply == nullptr) {
+    // Cancelled: the watch is gone. Otherwise not in a login session (or no
+    // logind): only the screen savers tell.
+    g_error_free(failure);
+    return;
+  }
+  const gchar* path = nullptr;
+  g_variant_get(reply, "(&o)", &path);
+  static_cast<SessionLockWatch*>(data)->session_path_ = path;
+  g_variant_unref(reply);
+}
+
+void SessionLockWatch::OnSessionProperties(GDBusConnection*, const gchar*, const gchar* path,
+                                           const gchar*, const gchar*, GVariant* parameters,
+                                           gpointer data) {
   auto* self = static_cast<SessionLockWatch*>(data);
-  const bool locked = active != FALSE;
-  // Several screen savers may say the same thing.
-  if (self->locked_ == locked) return;
-  self->locked_ = locked;
-  self->changed_(locked);
+  if (self->session_path_.empty() || self->session_path_ != path) return;
+  if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(sa{sv}as)"))) return;
+  GVariant* changed = g_variant_get_child_value(parameters, 1);
+  GVariant* hint = g_variant_lookup_value(changed, "LockedHint", G_VARIANT_TYPE_BOOLEAN);
+  g_variant_unref(changed);
+  if (hint == nullptr) return;
+  const bool locked = g_variant_get_boolean(hint) != FALSE;
+  g_variant_unref(hint);
+  self->Report(locked);
 }
 
 std::unique_ptr<PowerWatch> PowerWatch::Start(std::function<void()> changed, std::string* error) {

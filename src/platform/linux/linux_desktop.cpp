@@ -29,10 +29,11 @@ Status LinuxSystem::WatchForeground(std::function<void(NativeWindow)> changed) {
 void LinuxSystem::StopWatchingForeground() { foreground_watch_.reset(); }
 
 Status LinuxSystem::WatchSessionLock(std::function<void(bool locked)> changed) {
+  std::string sources;
   std::string error;
-  lock_watch_ = SessionLockWatch::Start(std::move(changed), &error);
+  lock_watch_ = SessionLockWatch::Start(std::move(changed), &sources, &error);
   if (lock_watch_ == nullptr) return Status::Fail(error);
-  Log("zarn: listening for the session lock on the session bus");
+  Log("zarn: listening for the session lock on " + sources);
   return Status::Ok();
 }
 

@@ -8,7 +8,7 @@ import { readFileSync, existsSync } from 'node:fs';
 import { join } from 'node:path';
 import {
   startXvfb, startService, freshUser, startHost, visibleZarnWindows, waitFor, run,
-  startControl, bridgeProbe, probeReports, probeEvents, startBus, startFakeUPower, setActiveWindow, startNamedApp,
+  startControl, bridgeProbe, probeReports, probeEvents, startBus, startFakeUPower, startFakeLogind, setActiveWindow, startNamedApp,
 } from './harness.mjs';
 
 let xvfb;
@@ -112,6 +112,35 @@ test('hello brings preferences and power; power, lock and unlock follow the desk
     });
   } finally {
     upower.stop();
+  }
+});
+
+test("logind's lock hint of this login session locks and unlocks it; another session's is not ours", async () => {
+  const logind = await startFakeLogind(bus);
+  try {
+    await withPage(async ({ host, runId }) => {
+      await waitFor('the lock listeners', () => /listening for the session lock on the session bus and logind/.test(host.err));
+      await waitFor('the session looked up', () => logind.asked().length > 0);
+      assert.deepEqual(logind.asked(), ['c7']);
+      const from = count(runId);
+      await logind.setLocked('_2', true);
+      await logind.setLocked('_2', false);
+      await logind.setLocked('_1', true);
+      const locked = await eventsArrive(runId, from, [
+        { name: 'desktop-session-locked', detail: true },
+        { name: 'desktop-foreground', detail: false },
+      ], 'the lock events');
+      assert.deepEqual(locked.filter((e) => e.name === 'desktop-session-locked'), [{ name: 'desktop-session-locked', detail: true }],
+        'the other session locking is not reported');
+      const next = count(runId);
+      await logind.setLocked('_1', true);
+      await logind.setLocked('_1', false);
+      const unlocked = await eventsArrive(runId, next, [{ name: 'desktop-session-locked', detail: false }], 'the unlock event');
+      assert.deepEqual(unlocked.filter((e) => e.name === 'desktop-session-locked'), [{ name: 'desktop-session-locked', detail: false }],
+        'a repeated hint is not a second lock');
+    }, { env: { XDG_SESSION_ID: 'c7' } });
+  } finally {
+    logind.stop();
   }
 });
 

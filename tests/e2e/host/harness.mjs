@@ -307,6 +307,67 @@ loop.run()
   return upower;
 }
 
+// logind on `bus`: GetSession answers with session "_1" for whatever id is
+// asked (the ids asked are printed), and setLocked(session, value) changes
+// that session's LockedHint and announces it as logind does.
+export async function startFakeLogind(bus) {
+  const dir = tempDir('logind');
+  const script = join(dir, 'logind.py');
+  writeFileSync(script, `
+import sys
+import gi
+gi.require_version('Gio', '2.0')
+from gi.repository import Gio, GLib
+ROOT = '/org/freedesktop/login1'
+XML = ('<node><interface name="org.freedesktop.login1.Manager"><method name="GetSession">'
+       '<arg name="id" type="s" direction="in"/><arg name="path" type="o" direction="out"/></method></interface>'
+       '<interface name="org.freedesktop.login1.Session"><property name="LockedHint" type="b" access="read"/></interface></node>')
+locked = {'_1': False, '_2': False}
+loop = GLib.MainLoop()
+conn = Gio.DBusConnection.new_for_address_sync(sys.argv[1],
+    Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+node = Gio.DBusNodeInfo.new_for_xml(XML)
+def get_session(connection, sender, path, interface, method, parameters, invocation):
+    print('asked', parameters.unpack()[0], flush=True)
+    invocation.return_value(GLib.Variant('(o)', (ROOT + '/session/_1',)))
+conn.register_object(ROOT, node.interfaces[0], get_session, None, None)
+for name in locked:
+    conn.register_object(ROOT + '/session/' + name, node.interfaces[1], None,
+        lambda c, s, path, i, p: GLib.Variant('b', locked[path.rsplit('/', 1)[1]]), None)
+Gio.bus_own_name_on_connection(conn, 'org.freedesktop.login1', Gio.BusNameOwnerFlags.NONE,
+    lambda *a: print('owned', flush=True), None)
+def on_line(channel, condition):
+    line = sys.stdin.readline().split()
+    if not line:
+        loop.quit()
+        return False
+    name, value = line[0], line[1] == 'true'
+    locked[name] = value
+    conn.emit_signal(None, ROOT + '/session/' + name, 'org.freedesktop.DBus.Properties', 'PropertiesChanged',
+        GLib.Variant('(sa{sv}as)', ('org.freedesktop.login1.Session', {'LockedHint': GLib.Variant('b', value)}, [])))
+    print('set', name, flush=True)
+    return True
+GLib.io_add_watch(GLib.IOChannel.unix_new(0), GLib.PRIORITY_DEFAULT, GLib.IO_IN | GLib.IO_HUP, on_line)
+loop.run()
+`);
+  const child = spawn('/usr/bin/python3', [script, bus.address], { stdio: ['pipe', 'pipe', 'pipe'] });
+  const logind = { child, out: '', err: '' };
+  child.stdout.on('data', (d) => { logind.out += d; });
+  child.stderr.on('data', (d) => { logind.err += d; });
+  await waitFor('the fake logind', () => {
+    if (child.exitCode !== null) throw new Error(`fake logind exited: ${logind.err}`);
+    return logind.out.includes('owned');
+  });
+  logind.asked = () => [...logind.out.matchAll(/^asked (.*)$/gmu)].map((m) => m[1]);
+  logind.setLocked = async (session, value) => {
+    const before = logind.out.length;
+    child.stdin.write(`${session} ${value}\n`);
+    await waitFor('the lock change', () => logind.out.slice(before).includes(`set ${session}`));
+  };
+  logind.stop = () => { child.stdin.end(); child.kill(); };
+  return logind;
+}
+
 // What a window manager does when a window becomes active.
 export function setActiveWindow(xvfb, id) {
   return run('xprop', ['-root', '-f', '_NET_ACTIVE_WINDOW', '32x', '-set', '_NET_ACTIVE_WINDOW', String(id)], xvfb.env);
