@@ -257,53 +257,69 @@ export async function startBus() {
   return bus;
 }
 
-// UPower on `bus`, with OnBattery as given; setOnBattery changes it and
-// announces the change as UPower does.
-export async function startFakeUPower(bus, onBattery) {
-  const dir = tempDir('upower');
-  const script = join(dir, 'upower.py');
+// A stand-in for a system service on `bus`, in Python with GDBus. `body`
+// registers its objects on `conn`, names itself in NAME and defines
+// change(words): each line written by `change` below is split into words and
+// handed to it. The process prints "owned" once it has its name and
+// "set <first word>" after each change; whatever else it prints is kept.
+async function startFakeBusService(bus, what, body, args = []) {
+  const script = join(tempDir('bus-service'), 'service.py');
   writeFileSync(script, `
 import sys
 import gi
 gi.require_version('Gio', '2.0')
 from gi.repository import Gio, GLib
-XML = '<node><interface name="org.freedesktop.UPower"><property name="OnBattery" type="b" access="read"/></interface></node>'
-state = {'on': sys.argv[2] == 'true'}
 loop = GLib.MainLoop()
 conn = Gio.DBusConnection.new_for_address_sync(sys.argv[1],
     Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
-node = Gio.DBusNodeInfo.new_for_xml(XML)
-conn.register_object('/org/freedesktop/UPower', node.interfaces[0], None,
-    lambda *a: GLib.Variant('b', state['on']), None)
-Gio.bus_own_name_on_connection(conn, 'org.freedesktop.UPower', Gio.BusNameOwnerFlags.NONE,
-    lambda *a: print('owned', flush=True), None)
+def properties_changed(path, interface, name, value):
+    conn.emit_signal(None, path, 'org.freedesktop.DBus.Properties', 'PropertiesChanged',
+        GLib.Variant('(sa{sv}as)', (interface, {name: value}, [])))
+${body}
+Gio.bus_own_name_on_connection(conn, NAME, Gio.BusNameOwnerFlags.NONE, lambda *a: print('owned', flush=True), None)
 def on_line(channel, condition):
-    line = sys.stdin.readline().strip()
-    if not line:
+    words = sys.stdin.readline().split()
+    if not words:
         loop.quit()
         return False
-    state['on'] = line == 'true'
-    conn.emit_signal(None, '/org/freedesktop/UPower', 'org.freedesktop.DBus.Properties', 'PropertiesChanged',
-        GLib.Variant('(sa{sv}as)', ('org.freedesktop.UPower', {'OnBattery': GLib.Variant('b', state['on'])}, [])))
-    print('set', line, flush=True)
+    change(words)
+    print('set', words[0], flush=True)
     return True
 GLib.io_add_watch(GLib.IOChannel.unix_new(0), GLib.PRIORITY_DEFAULT, GLib.IO_IN | GLib.IO_HUP, on_line)
 loop.run()
 `);
-  const child = spawn('/usr/bin/python3', [script, bus.address, String(onBattery)], { stdio: ['pipe', 'pipe', 'pipe'] });
-  const upower = { child, out: '', err: '' };
-  child.stdout.on('data', (d) => { upower.out += d; });
-  child.stderr.on('data', (d) => { upower.err += d; });
-  await waitFor('the fake UPower', () => {
-    if (child.exitCode !== null) throw new Error(`fake UPower exited: ${upower.err}`);
-    return upower.out.includes('owned');
+  const child = spawn('/usr/bin/python3', [script, bus.address, ...args], { stdio: ['pipe', 'pipe', 'pipe'] });
+  const service = { child, out: '', err: '' };
+  child.stdout.on('data', (d) => { service.out += d; });
+  child.stderr.on('data', (d) => { service.err += d; });
+  await waitFor(`the fake ${what}`, () => {
+    if (child.exitCode !== null) throw new Error(`fake ${what} exited: ${service.err}`);
+    return service.out.includes('owned');
   });
-  upower.setOnBattery = async (value) => {
-    const before = upower.out.length;
-    child.stdin.write(`${value}\n`);
-    await waitFor('the power change', () => upower.out.slice(before).includes('set'));
+  service.change = async (...words) => {
+    const before = service.out.length;
+    child.stdin.write(`${words.join(' ')}\n`);
+    await waitFor(`the ${what} change`, () => service.out.slice(before).includes(`set ${words[0]}`));
   };
-  upower.stop = () => { child.stdin.end(); child.kill(); };
+  service.stop = () => { child.stdin.end(); child.kill(); };
+  return service;
+}
+
+// UPower on `bus`, with OnBattery as given; setOnBattery changes it and
+// announces the change as UPower does.
+export async function startFakeUPower(bus, onBattery) {
+  const upower = await startFakeBusService(bus, 'UPower', `
+NAME = 'org.freedesktop.UPower'
+XML = '<node><interface name="org.freedesktop.UPower"><property name="OnBattery" type="b" access="read"/></interface></node>'
+state = {'on': sys.argv[2] == 'true'}
+node = Gio.DBusNodeInfo.new_for_xml(XML)
+conn.register_object('/org/freedesktop/UPower', node.interfaces[0], None,
+    lambda *a: GLib.Variant('b', state['on']), None)
+def change(words):
+    state['on'] = words[0] == 'true'
+    properties_changed('/org/freedesktop/UPower', NAME, 'OnBattery', GLib.Variant('b', state['on']))
+`, [String(onBattery)]);
+  upower.setOnBattery = (value) => upower.change(String(value));
   return upower;
 }
 
@@ -311,21 +327,13 @@ loop.run()
 // asked (the ids asked are printed), and setLocked(session, value) changes
 // that session's LockedHint and announces it as logind does.
 export async function startFakeLogind(bus) {
-  const dir = tempDir('logind');
-  const script = join(dir, 'logind.py');
-  writeFileSync(script, `
-import sys
-import gi
-gi.require_version('Gio', '2.0')
-from gi.repository import Gio, GLib
+  const logind = await startFakeBusService(bus, 'logind', `
+NAME = 'org.freedesktop.login1'
 ROOT = '/org/freedesktop/login1'
 XML = ('<node><interface name="org.freedesktop.login1.Manager"><method name="GetSession">'
        '<arg name="id" type="s" direction="in"/><arg name="path" type="o" direction="out"/></method></interface>'
        '<interface name="org.freedesktop.login1.Session"><property name="LockedHint" type="b" access="read"/></interface></node>')
 locked = {'_1': False, '_2': False}
-loop = GLib.MainLoop()
-conn = Gio.DBusConnection.new_for_address_sync(sys.argv[1],
-    Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
 node = Gio.DBusNodeInfo.new_for_xml(XML)
 def get_session(connection, sender, path, interface, method, parameters, invocation):
     print('asked', parameters.unpack()[0], flush=True)
@@ -334,37 +342,13 @@ conn.register_object(ROOT, node.interfaces[0], get_session, None, None)
 for name in locked:
     conn.register_object(ROOT + '/session/' + name, node.interfaces[1], None,
         lambda c, s, path, i, p: GLib.Variant('b', locked[path.rsplit('/', 1)[1]]), None)
-Gio.bus_own_name_on_connection(conn, 'org.freedesktop.login1', Gio.BusNameOwnerFlags.NONE,
-    lambda *a: print('owned', flush=True), None)
-def on_line(channel, condition):
-    line = sys.stdin.readline().split()
-    if not line:
-        loop.quit()
-        return False
-    name, value = line[0], line[1] == 'true'
-    locked[name] = value
-    conn.emit_signal(None, ROOT + '/session/' + name, 'org.freedesktop.DBus.Properties', 'PropertiesChanged',
-        GLib.Variant('(sa{sv}as)', ('org.freedesktop.login1.Session', {'LockedHint': GLib.Variant('b', value)}, [])))
-    print('set', name, flush=True)
-    return True
-GLib.io_add_watch(GLib.IOChannel.unix_new(0), GLib.PRIORITY_DEFAULT, GLib.IO_IN | GLib.IO_HUP, on_line)
-loop.run()
+def change(words):
+    locked[words[0]] = words[1] == 'true'
+    properties_changed(ROOT + '/session/' + words[0], 'org.freedesktop.login1.Session', 'LockedHint',
+        GLib.Variant('b', locked[words[0]]))
 `);
-  const child = spawn('/usr/bin/python3', [script, bus.address], { stdio: ['pipe', 'pipe', 'pipe'] });
-  const logind = { child, out: '', err: '' };
-  child.stdout.on('data', (d) => { logind.out += d; });
-  child.stderr.on('data', (d) => { logind.err += d; });
-  await waitFor('the fake logind', () => {
-    if (child.exitCode !== null) throw new Error(`fake logind exited: ${logind.err}`);
-    return logind.out.includes('owned');
-  });
   logind.asked = () => [...logind.out.matchAll(/^asked (.*)$/gmu)].map((m) => m[1]);
-  logind.setLocked = async (session, value) => {
-    const before = logind.out.length;
-    child.stdin.write(`${session} ${value}\n`);
-    await waitFor('the lock change', () => logind.out.slice(before).includes(`set ${session}`));
-  };
-  logind.stop = () => { child.stdin.end(); child.kill(); };
+  logind.setLocked = (session, value) => logind.change(session, String(value));
   return logind;
 }
 
