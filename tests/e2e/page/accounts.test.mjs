@@ -190,6 +190,39 @@ describe('account flows in Chromium', () => {
       await entry(page).and(page.locator('[data-mode="space"]')).waitFor();
     }));
 
+  it('"Send the code again" answered with 429 counts down from the retryIn the service gives', () =>
+    withContext(async (context) => {
+      const page = await context.newPage();
+      // The page's clock runs ahead of the service's: its resend countdown is
+      // over while the service still refuses a new letter.
+      await page.clock.install();
+      const email = newEmail('resend');
+      await openSignIn(page);
+      await page.getByRole('button', { name: 'Create an account' }).click();
+      await field(form(page), 'Email').fill(email);
+      await field(form(page), 'Your name').fill('Resend');
+      await field(form(page), 'Password').fill('secret-pass-1');
+      await field(form(page), 'Repeat the password').fill('secret-pass-1');
+      await page.getByRole('button', { name: 'Register' }).click();
+      await form(page).and(page.locator('[data-step="code"]')).waitFor();
+      await page.clock.fastForward(61_000);
+      const again = form(page).getByRole('button', { name: 'Send the code again' });
+      const answer = page.waitForResponse((response) => response.url().endsWith('/api/auth/resend'));
+      await again.click();
+      const response = await answer;
+      assert.equal(response.status(), 429);
+      const { retryIn } = await response.json();
+      const waiting = form(page).getByRole('button', { name: /^Send again in [0-9]+ s$/u });
+      await waiting.waitFor();
+      assert.equal(await waiting.isDisabled(), true);
+      const seconds = Number(/([0-9]+)/u.exec(await waiting.textContent())?.[1]);
+      assert.ok(retryIn > 40 && Math.abs(seconds - retryIn) <= 1, `resend waits ${seconds} s for retryIn ${retryIn}`);
+
+      // The first code still works.
+      await typeCode(page, await mailCode(email));
+      await entry(page).and(page.locator('[data-mode="space"]')).waitFor();
+    }));
+
   it('a guest link lets one guest in once; then it is spent, also for someone signed in elsewhere', () =>
     withContext(async (owner) => {
       const page = await owner.newPage();
