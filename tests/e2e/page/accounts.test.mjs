@@ -74,6 +74,32 @@ describe('account flows in Chromium', () => {
     await page.keyboard.type(code);
   }
 
+  // Connects Google Calendar from the settings through the simulated
+  // provider page, checking the pending flow on the way; answers the
+  // provider's row of the panel.
+  async function connectGoogle(context, page, email) {
+    await page.getByRole('navigation').getByRole('button', { name: 'Settings' }).click();
+    const google = page.locator('section.provider-panel').locator('[data-provider="google"]');
+    await google.getByText('Not connected').waitFor();
+    await google.getByRole('button', { name: 'Connect' }).click();
+    // The flow is kept once the service has answered the start request.
+    const authorize = google.getByRole('link', { name: 'Open authorization page' });
+    await authorize.waitFor();
+    assert.ok(await page.evaluate(() => Object.keys(sessionStorage).some((key) => key.startsWith('zarn:provider-flow:') && key.endsWith(':google'))));
+
+    const [consent] = await Promise.all([context.waitForEvent('page'), authorize.click()]);
+    await consent.getByRole('button', { name: 'Allow' }).click();
+    await consent.getByText(/Authorization complete\./u).waitFor();
+    await consent.close();
+
+    await google.getByText('Connect Google Calendar').waitFor();
+    await google.getByText(`Account: ${email}`).waitFor();
+    await google.getByRole('button', { name: 'Connect' }).click();
+    await google.getByText(`Connected: ${email}`).waitFor();
+    assert.equal(await page.evaluate(() => Object.keys(sessionStorage).filter((key) => key.startsWith('zarn:provider-flow:')).length), 0);
+    return google;
+  }
+
   // Registers through the entry screen and creates a first space; the page
   // ends in that space's office.
   async function registerAccount(page, { email, name, password = 'secret-pass-1', space }) {
@@ -364,26 +390,7 @@ describe('account flows in Chromium', () => {
       const page = await context.newPage();
       const email = newEmail('cal');
       await registerAccount(page, { email, name: 'Cal', space: 'Calendar Corner' });
-      await page.getByRole('navigation').getByRole('button', { name: 'Settings' }).click();
-      const panel = page.locator('section.provider-panel');
-      const google = panel.locator('[data-provider="google"]');
-      await google.getByText('Not connected').waitFor();
-      await google.getByRole('button', { name: 'Connect' }).click();
-      // The flow is kept once the service has answered the start request.
-      const authorize = google.getByRole('link', { name: 'Open authorization page' });
-      await authorize.waitFor();
-      assert.ok(await page.evaluate(() => Object.keys(sessionStorage).some((key) => key.startsWith('zarn:provider-flow:') && key.endsWith(':google'))));
-
-      const [consent] = await Promise.all([context.waitForEvent('page'), authorize.click()]);
-      await consent.getByRole('button', { name: 'Allow' }).click();
-      await consent.getByText(/Authorization complete\./u).waitFor();
-      await consent.close();
-
-      await google.getByText('Connect Google Calendar').waitFor();
-      await google.getByText(`Account: ${email}`).waitFor();
-      await google.getByRole('button', { name: 'Connect' }).click();
-      await google.getByText(`Connected: ${email}`).waitFor();
-      assert.equal(await page.evaluate(() => Object.keys(sessionStorage).filter((key) => key.startsWith('zarn:provider-flow:')).length), 0);
+      const google = await connectGoogle(context, page, email);
 
       const sound = google.getByRole('checkbox', { name: 'Play a sound with reminders' });
       assert.equal(await sound.isChecked(), true);
@@ -397,5 +404,51 @@ describe('account flows in Chromium', () => {
 
       await google.getByRole('button', { name: 'Disconnect' }).click();
       await google.getByText('Not connected').waitFor();
+    }));
+
+  it('a calendar reminder is shown once: in a toast, with this browser\'s device id, and not again in a second tab', () =>
+    withContext(async (context) => {
+      const page = await context.newPage();
+      const email = newEmail('remind');
+      await registerAccount(page, { email, name: 'Remi', space: 'Reminder Room' });
+      // An event in two minutes on the simulated calendar: its five-minute
+      // reminder is due as soon as the calendar is connected.
+      const scheduled = await page.evaluate(async () => {
+        const answer = await fetch('/dev/providers/google/events', { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ title: 'Team standup', in: 120 }) });
+        return answer.status;
+      });
+      assert.equal(scheduled, 201);
+      const polled = page.waitForRequest((request) => request.url().endsWith('/api/providers/reminders') && request.method() === 'POST');
+      await connectGoogle(context, page, email);
+      const toast = page.getByRole('status').filter({ hasText: 'Google Calendar · starts in five minutes · Team standup' });
+      await toast.waitFor({ timeout: 15_000 });
+
+      // The device id the polls carry is the one kept in IndexedDB.
+      const { device } = (await polled).postDataJSON();
+      const userId = await page.evaluate(async () => (await (await fetch('/api/me')).json()).id);
+      const kept = await page.evaluate((key) => new Promise((resolve, reject) => {
+        const open = indexedDB.open('zarn-calendar-delivery');
+        open.onerror = () => reject(open.error);
+        open.onsuccess = () => {
+          const get = open.result.transaction('delivery').objectStore('delivery').get(key);
+          get.onsuccess = () => { resolve(get.result); open.result.close(); };
+          get.onerror = () => reject(get.error);
+        };
+      }), `device:${userId}`);
+      assert.match(device, /^[A-Za-z0-9_-]{43}$/u);
+      assert.equal(kept, device);
+
+      // A second tab of the same browser is handed the same notice (this
+      // device has not acknowledged it yet) and drops it: another tab showed it.
+      const second = await context.newPage();
+      const secondPoll = second.waitForResponse((response) => response.url().endsWith('/api/providers/reminders'));
+      await second.goto(page.url());
+      await enterQuietly(second);
+      const { notices } = await (await secondPoll).json();
+      assert.deepEqual(notices.map((notice) => notice.title), ['Team standup']);
+      await second.waitForTimeout(1500);
+      assert.equal(await second.getByText('Team standup').count(), 0);
+      assert.equal(await toast.count(), 1);
+      await second.close();
     }));
 });
