@@ -34,7 +34,15 @@ export function start(command, args, options = {}) {
   const proc = { child, out: '', err: '', exited: null };
   child.stdout.on('data', (d) => { proc.out += d; });
   child.stderr.on('data', (d) => { proc.err += d; });
-  proc.exit = new Promise((res) => child.on('exit', (code, signal) => { proc.exited = { code, signal }; res(proc.exited); }));
+  proc.exit = new Promise((res) => {
+    child.on('exit', (code, signal) => { proc.exited = { code, signal }; res(proc.exited); });
+    // A program that cannot be started at all ends here, not in a hang.
+    child.on('error', (error) => {
+      proc.err += `${command}: ${error.message}\n`;
+      proc.exited ??= { code: null, signal: null, error: error.message };
+      res(proc.exited);
+    });
+  });
   proc.stop = async () => {
     if (proc.exited) return proc.exited;
     child.kill('SIGTERM');
