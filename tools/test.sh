@@ -28,7 +28,8 @@ suite "C++ unit tests" xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" ctest --
 suite "type checks and lint" sh -c "npm run --silent typecheck && npm run --silent lint"
 suite "page and service unit tests" npm run --silent test:unit
 suite "page end-to-end (chromium)" npm run --silent test:e2e:page
-suite "host end-to-end (Xvfb)" node --test --test-concurrency=1 tests/e2e/host/
+# A hung test fails after five minutes rather than holding the whole run.
+suite "host end-to-end (Xvfb)" node --test --test-concurrency=1 --test-timeout=300000 tests/e2e/host/
 # A short bounded run; bench/fuzz/run.sh fuzzes for longer.
 suite "decoder fuzzing (bounded, 3 x 10 s)" tools/fuzz.sh 10
 
