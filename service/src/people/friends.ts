@@ -47,3 +47,10 @@ export function shareSpace(db: Database, a: number, b: number, now: number): boo
       .get(a, b, now, now) !== undefined
   );
 }
+
+// Whom one can look up (a profile, what they share): oneself, people one has
+// a friendship or a request with, and people met in a space. Anyone else is
+// "not found", so person ids reveal nothing.
+export function mayLookUp(db: Database, me: number, other: number, now: number): boolean {
+  return other === me || friendState(db, me, other) !== '' || shareSpace(db, me, other, now);
+}

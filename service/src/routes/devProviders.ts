@@ -1,15 +1,34 @@
 // The simulated providers (development mode only): a consent page per
-// provider that behaves like an OAuth authorisation page, and the calendar
-// behind the Google connection, which a developer fills through
-// /dev/providers/google/events.
+// provider that behaves like an OAuth authorisation page, and what the
+// providers report, which a developer sets for the signed-in user: the
+// calendar behind the Google connection (/dev/providers/google/events), the
+// track Spotify plays (/dev/providers/spotify/track) and the open GitHub pull
+// requests (/dev/providers/github/pulls).
 import type { ServerResponse } from 'node:http';
-import { BodyTooLarge, readBody, sendJson } from '../http';
-import { integer, onlyKeys, readJsonObject, text, textLength } from '../api/body';
+import { BodyTooLarge, readBody, sendEmpty, sendJson } from '../http';
+import { idParam, integer, onlyKeys, readJsonObject, text, textLength, type JsonObject } from '../api/body';
 import { apiRoute, fail } from '../api/respond';
 import { requireCaller } from '../accounts/caller';
 import { getUser } from '../accounts/users';
 import { isProvider, PROVIDERS } from '../providers/catalogue';
 import { answerFlow, pendingFlowByState } from '../providers/connections';
+import {
+  ARTIST_NAME_MAX,
+  ARTISTS_MAX,
+  clearTrack,
+  dropPull,
+  pullAddress,
+  pullsOf,
+  PULL_NUMBER_MAX,
+  PULL_TITLE_MAX,
+  REPOSITORY_SHAPE,
+  savePull,
+  setTrack,
+  TRACK_ID_SHAPE,
+  TRACK_NAME_MAX,
+  trackOf,
+  type StoredPull,
+} from '../providers/panels';
 import type { RouteModule } from '../server';
 import { fromThisMachine } from './devLoopback';
 import { authorizePath, calendarEvents } from './providers';
@@ -119,7 +138,8 @@ export const devProviderRoutes: RouteModule = (router, context) => {
     sendPage(res, 200, `${info.title} (simulated)`, `<p>${done} You can close this window and return to Zarn.</p>`);
   });
 
-  const calendarOwner = (req: Parameters<typeof requireCaller>[1]) => {
+  // The signed-in user whose simulated provider data a request sets or reads.
+  const simulatedUser = (req: Parameters<typeof requireCaller>[1]) => {
     if (!fromThisMachine(req)) fail(403, 'origin');
     return requireCaller(context, req).user;
   };
@@ -129,7 +149,7 @@ export const devProviderRoutes: RouteModule = (router, context) => {
   router.post(
     '/dev/providers/google/events',
     apiRoute(async ({ req, res }) => {
-      const user = calendarOwner(req);
+      const user = simulatedUser(req);
       const body = await readJsonObject(req);
       onlyKeys(body, ['title', 'in', 'start']);
       const title = text(body, 'title', { code: 'title', max: TITLE_MAX, trim: true });
@@ -145,9 +165,84 @@ export const devProviderRoutes: RouteModule = (router, context) => {
   router.get(
     '/dev/providers/google/events',
     apiRoute(({ req, res }) => {
-      const user = calendarOwner(req);
+      const user = simulatedUser(req);
       const events = calendarEvents(context, user.id, now() - DAY_MS).map((event) => ({ id: event.id, title: event.title, start: Math.floor(event.startsAt / 1000) }));
       sendJson(res, 200, { events });
+    }),
+  );
+
+  const artistsOf = (body: JsonObject): string[] => {
+    const artists = body['artists'];
+    if (!Array.isArray(artists) || artists.length < 1 || artists.length > ARTISTS_MAX) return fail(400, 'artists');
+    return artists.map((artist: unknown) => text({ artist }, 'artist', { code: 'artists', max: ARTIST_NAME_MAX, trim: true }));
+  };
+
+  // What the signed-in user's simulated Spotify is playing: {id, name,
+  // artists (names)}; DELETE stops it.
+  router.put(
+    '/dev/providers/spotify/track',
+    apiRoute(async ({ req, res }) => {
+      const user = simulatedUser(req);
+      const body = await readJsonObject(req);
+      onlyKeys(body, ['id', 'name', 'artists']);
+      const id = body['id'];
+      if (typeof id !== 'string' || !TRACK_ID_SHAPE.test(id)) fail(400, 'id');
+      const track = { id, name: text(body, 'name', { code: 'name', max: TRACK_NAME_MAX, trim: true }), artists: artistsOf(body) };
+      setTrack(db, user.id, track, now());
+      sendJson(res, 200, { track: trackOf(db, user.id) });
+    }),
+  );
+
+  router.get(
+    '/dev/providers/spotify/track',
+    apiRoute(({ req, res }) => {
+      const user = simulatedUser(req);
+      sendJson(res, 200, { track: trackOf(db, user.id) });
+    }),
+  );
+
+  router.delete(
+    '/dev/providers/spotify/track',
+    apiRoute(({ req, res }) => {
+      clearTrack(db, simulatedUser(req).id);
+      sendEmpty(res, 204);
+    }),
+  );
+
+  const pullRecord = (pull: StoredPull) => ({ ...pull, html_url: pullAddress(pull.repository, pull.number) });
+
+  // Opens a pull request on the signed-in user's simulated GitHub:
+  // {repository "owner/name", number, title}; the same repository and number
+  // again retitles it. DELETE /dev/providers/github/pulls/<id> closes it.
+  router.post(
+    '/dev/providers/github/pulls',
+    apiRoute(async ({ req, res }) => {
+      const user = simulatedUser(req);
+      const body = await readJsonObject(req);
+      onlyKeys(body, ['repository', 'number', 'title']);
+      const repository = body['repository'];
+      if (typeof repository !== 'string' || !REPOSITORY_SHAPE.test(repository)) fail(400, 'repository');
+      const number = integer(body, 'number', { code: 'number', min: 1, max: PULL_NUMBER_MAX });
+      const title = text(body, 'title', { code: 'title', max: PULL_TITLE_MAX, trim: true });
+      const { id, created } = savePull(db, user.id, { repository, number, title }, now());
+      sendJson(res, created ? 201 : 200, pullRecord({ id, repository, number, title }));
+    }),
+  );
+
+  router.get(
+    '/dev/providers/github/pulls',
+    apiRoute(({ req, res }) => {
+      const user = simulatedUser(req);
+      sendJson(res, 200, { pulls: pullsOf(db, user.id).map(pullRecord) });
+    }),
+  );
+
+  router.delete(
+    '/dev/providers/github/pulls/:id',
+    apiRoute(({ req, res, params }) => {
+      const user = simulatedUser(req);
+      if (!dropPull(db, user.id, idParam(params['id']))) fail(404, 'pull');
+      sendEmpty(res, 204);
     }),
   );
 };

@@ -15,7 +15,7 @@ import { apiRoute, fail } from '../api/respond';
 import { requireCaller, requestedSlug, requireSpace, type Caller } from '../accounts/caller';
 import { avatarRecord, displayName, getUser, type User } from '../accounts/users';
 import { sendEmpty, sendJson } from '../http';
-import { askFriend, dropFriend, friendsOf, friendState, shareSpace } from '../people/friends';
+import { askFriend, dropFriend, friendsOf, friendState, mayLookUp, shareSpace } from '../people/friends';
 import type { RouteModule } from '../server';
 import { membership, spaceAccess, userSpaces } from '../spaces/spaces';
 
@@ -73,10 +73,8 @@ export const peopleRoutes: RouteModule = (router, context) => {
       const { user: me } = requireCaller(context, req);
       const id = idParam(params['id']);
       const person = getUser(db, id);
-      const friend = person ? friendState(db, me.id, id) : '';
-      // Only people one meets in a space, or has a friendship with, can be
-      // looked up; anyone else is "not found", so ids reveal nothing.
-      if (!person || !(id === me.id || friend !== '' || shareSpace(db, me.id, id, now()))) fail(404, 'not_found');
+      if (!person || !mayLookUp(db, me.id, id, now())) fail(404, 'not_found');
+      const friend = friendState(db, me.id, id);
       const mine = new Set(userSpaces(db, me.id, now()).map((space) => space.id));
       // Spaces not shared are shown to friends only, and never guest visits.
       const spaces: PersonSpace[] = userSpaces(db, id, now())

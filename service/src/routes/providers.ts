@@ -13,14 +13,16 @@ import type {
   ProviderStartResult,
   RemindersResponse,
 } from '../../../web/foundation/src/contract/api';
-import { boolean, onlyKeys, oneOf, readJsonObject } from '../api/body';
+import { boolean, idParam, onlyKeys, oneOf, readJsonObject } from '../api/body';
 import { apiRoute, fail } from '../api/respond';
 import { requireCaller } from '../accounts/caller';
-import type { User } from '../accounts/users';
+import { getUser, type User } from '../accounts/users';
 import { sendJson } from '../http';
 import { FLOW_TTL_MS, isProvider, PROVIDER_IDS, PROVIDERS } from '../providers/catalogue';
 import { connect, connection, disconnect, dropFlow, flowByReceipt, saveSetting, startFlow } from '../providers/connections';
+import { providerProfile, type ProviderProfileResponse } from '../providers/panels';
 import { dueReminders, eventOfReceipt, LATE_MS, type CalendarEvent } from '../providers/reminders';
+import { mayLookUp } from '../people/friends';
 import type { RouteModule, ServiceContext } from '../server';
 
 export const DEVICE_SHAPE = /^[A-Za-z0-9_-]{43}$/u;
@@ -92,6 +94,19 @@ export const providerRoutes: RouteModule = (router, context) => {
       const settings = { before: calendar.settings.before === true, start: calendar.settings.start === true, sound: calendar.settings.sound === true };
       const due = dueReminders(calendarEvents(context, user.id, now() - LATE_MS), settings, shown, now());
       sendJson(res, 200, due satisfies RemindersResponse);
+    }),
+  );
+
+  // A profile card's share of the person's providers. Anyone signed in
+  // (guests too) sees it for the people whose profile they may open: the
+  // same rule as /api/people/<id>, with the same "not found" otherwise.
+  router.get(
+    '/api/providers/profile/:id',
+    apiRoute(({ req, res, params }) => {
+      const { user: me } = requireCaller(context, req);
+      const id = idParam(params['id']);
+      if (!getUser(db, id) || !mayLookUp(db, me.id, id, now())) fail(404, 'not_found');
+      sendJson(res, 200, providerProfile(db, id, now()) satisfies ProviderProfileResponse);
     }),
   );
 

@@ -211,10 +211,34 @@ CREATE TABLE diagnostics (
 CREATE INDEX diagnostics_by_time ON diagnostics (received_at);
 `;
 
+const PROVIDER_PANELS = `
+-- What the simulated Spotify says a user is listening to: one track or none.
+CREATE TABLE provider_tracks (
+  user_id INTEGER PRIMARY KEY REFERENCES users (id) ON DELETE CASCADE,
+  track_id TEXT NOT NULL,
+  name TEXT NOT NULL,
+  artists TEXT NOT NULL CHECK (json_valid(artists)),
+  updated_at INTEGER NOT NULL
+) STRICT;
+
+-- The simulated GitHub's open pull requests by a user; one row per
+-- repository and number.
+CREATE TABLE provider_pulls (
+  id INTEGER PRIMARY KEY,
+  user_id INTEGER NOT NULL REFERENCES users (id) ON DELETE CASCADE,
+  repository TEXT NOT NULL,
+  number INTEGER NOT NULL CHECK (number >= 1),
+  title TEXT NOT NULL,
+  updated_at INTEGER NOT NULL,
+  UNIQUE (user_id, repository, number)
+) STRICT;
+`;
+
 export const migrations: readonly Migration[] = [
   { version: 1, name: 'accounts', up: ACCOUNTS },
   { version: 2, name: 'spaces', up: SPACES },
   { version: 3, name: 'friends', up: FRIENDS },
   { version: 4, name: 'providers', up: PROVIDERS },
   { version: 5, name: 'realtime', up: REALTIME },
+  { version: 6, name: 'provider panels', up: PROVIDER_PANELS },
 ];
