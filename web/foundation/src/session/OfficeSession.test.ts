@@ -103,6 +103,28 @@ describe('OfficeSession handshake', () => {
     expect(t.store.get().status).toBe('away');
     expect(t.tags()).toContain('st');
   });
+
+  it('a wait for characters that outlives its link sends no ready on the next socket before its hello', async () => {
+    const t = harness();
+    await t.start();
+    t.scene.baked(true);
+    // The characters are still loading when the link drops and comes back.
+    t.socket().closed(1006);
+    t.advance(400);
+    expect(t.script.sockets).toHaveLength(2);
+    t.socket().open();
+    await vi.advanceTimersByTimeAsync(2500);
+    t.scene.charactersLoaded();
+    await settle();
+    expect(t.sent()).toEqual([]);
+    // The new greeting arms its own wait, which reports once.
+    t.receive(hello());
+    t.scene.baked(true);
+    t.scene.charactersLoaded();
+    await settle();
+    expect(t.tags().filter((tag) => tag === 'ready')).toHaveLength(1);
+    expect(t.store.get().ready).toBe(true);
+  });
 });
 
 describe('OfficeSession stop', () => {

@@ -400,7 +400,12 @@ export class OfficeSession {
 
   private onConn(generation: number, state: SocketState): void {
     if (generation !== this.generation) return;
-    if (state !== 'open') this.deps.features.connectionLost?.();
+    if (state !== 'open') {
+      // A wait armed by the greeting of the lost link must not report on
+      // the next one, where the service has not said "hello" yet.
+      this.readyGate.cancel();
+      this.deps.features.connectionLost?.();
+    }
     this.deps.store.patch({ conn: state });
   }
 
