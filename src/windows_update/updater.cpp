@@ -1,5 +1,6 @@
 #include "windows_update/updater.h"
 
+#include <system_error>
 #include <utility>
 
 #include "windows_update/update_enrolment.h"
@@ -104,24 +105,30 @@ bool Updater::OnCheckUpdate(bool updates_enabled) {
   }
   // The previous worker has posted its result already; only its exit is left.
   if (worker_.joinable()) worker_.join();
-  checking_ = true;
-  last_check_start_ = now;
   UpdateCheckContext context = CheckContext(
       [this](const std::string& line) {
         std::lock_guard lock(log_mutex_);
         worker_log_.push_back(line);
       },
       &cancel_);
-  worker_ = std::thread([this, context = std::move(context)] {
-    std::optional<PendingUpdate> result = CheckForUpdate(context);
-    std::lock_guard lock(post_mutex_);
-    if (loop_ != nullptr) {
-      loop_->Post(HostEvent{.kind = HostEventKind::kUpdateChecked,
-                            .window = 0,
-                            .text = {},
-                            .update = std::move(result)});
-    }
-  });
+  try {
+    worker_ = std::thread([this, context = std::move(context)] {
+      std::optional<PendingUpdate> result = CheckForUpdate(context);
+      std::lock_guard lock(post_mutex_);
+      if (loop_ != nullptr) {
+        loop_->Post(HostEvent{.kind = HostEventKind::kUpdateChecked,
+                              .window = 0,
+                              .text = {},
+                              .update = std::move(result)});
+      }
+    });
+  } catch (const std::system_error& error) {
+    // No worker, no check: nothing is checking and the spacing is not used up.
+    host_.Log(std::string("zarn: update check refused: no worker thread: ") + error.what());
+    return false;
+  }
+  checking_ = true;
+  last_check_start_ = now;
   return true;
 }
 

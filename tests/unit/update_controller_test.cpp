@@ -1,6 +1,7 @@
 #include "windows_update/updater.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <condition_variable>
 #include <deque>
@@ -155,6 +156,45 @@ TEST(UpdateControllerTest, TwoChecksWithin300SecondsMakeOneCheck) {
   ASSERT_TRUE(f.updater.OnCheckUpdate(true));
   f.FinishCheck(true);
   EXPECT_EQ(f.ManifestRequests(), 2u);
+}
+
+// While it lives, no new thread can start: the default stack asked of the
+// system is far larger than any address space.
+class NoNewThreads {
+ public:
+  NoNewThreads() {
+    pthread_getattr_default_np(&saved_);
+    pthread_attr_t huge;
+    pthread_attr_init(&huge);
+    pthread_attr_setstacksize(&huge, std::size_t{1} << 50);
+    pthread_setattr_default_np(&huge);
+    pthread_attr_destroy(&huge);
+  }
+  ~NoNewThreads() {
+    pthread_setattr_default_np(&saved_);
+    pthread_attr_destroy(&saved_);
+  }
+  NoNewThreads(const NoNewThreads&) = delete;
+  NoNewThreads& operator=(const NoNewThreads&) = delete;
+
+ private:
+  pthread_attr_t saved_;
+};
+
+TEST(UpdateControllerTest, ACheckWhoseWorkerCannotStartIsRefusedAndCanBeAskedForAgain) {
+  ControllerFixture f;
+  {
+    NoNewThreads no_threads;
+    bool started = true;
+    EXPECT_NO_THROW(started = f.updater.OnCheckUpdate(true));
+    EXPECT_FALSE(started);
+    EXPECT_FALSE(f.updater.Checking());
+  }
+  EXPECT_TRUE(f.http.requests().empty());
+  // No check ran, so the 300-second spacing does not hold the next one back.
+  ASSERT_TRUE(f.updater.OnCheckUpdate(true));
+  f.FinishCheck(true);
+  EXPECT_EQ(f.updater.PendingVersion(), "0.2.7");
 }
 
 TEST(UpdateControllerTest, ApplyingHandsThePendingUpdateToTheUpdaterOnce) {
