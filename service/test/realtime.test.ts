@@ -1,12 +1,15 @@
 import { rmSync } from 'node:fs';
+import { createServer } from 'node:http';
+import type { AddressInfo } from 'node:net';
 import { join } from 'node:path';
+import WebSocket from 'ws';
 import { afterEach, describe, expect, it } from 'vitest';
 import type { HelloMessage } from '../../web/foundation/src/contract/protocol';
 import { canStand } from '../../web/world/src/movement/collision';
 import { WorldMap } from '../../web/world/src/map/world';
 import { startService } from '../src/service';
 import { openDatabase } from '../src/storage/db';
-import { FRAME_BURST, HARD_FRAME_LIMIT } from '../src/realtime/realtime';
+import { FRAME_BURST, HARD_FRAME_LIMIT, Realtime } from '../src/realtime/realtime';
 import { Client, FakeClock, signUpWithSpace, startTestService, type TestService } from './helpers';
 import { fixtureMap, openMap, quickPerson, step, TestSocket, useMap } from './realtimeSocket';
 
@@ -151,6 +154,53 @@ describe('who may hold a socket', () => {
     sockets.push(socket);
     expect((await socket.closed).code).toBe(4003);
     expect(socket.messages).toEqual([]);
+  });
+});
+
+describe('a link that died without a close', () => {
+  it('is cut when it answers nothing, not even a ping, and its person leaves; a page that answers pings stays', async () => {
+    const { service, clock } = await start();
+    // An office socket server on the same storage whose ping rounds the test runs itself.
+    const server = createServer();
+    const realtime = new Realtime({ db: service.db, now: clock.now, log: () => undefined, presence: service.presence });
+    server.on('upgrade', (req, socket, head: Buffer) => {
+      realtime.upgrade(req, socket, head);
+    });
+    await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
+    const port = (server.address() as AddressInfo).port;
+    try {
+      const ann = await quickPerson(service.running.port, 'Ann');
+      const bob = await quickPerson(service.running.port, 'Bob');
+      const live = await TestSocket.open(port, ann.client.cookie);
+      const dead = await TestSocket.open(port, bob.client.cookie, undefined, {}, { autoPong: false });
+      sockets.push(live, dead);
+      await live.next('p', (m) => m.a?.some((p) => p.id === bob.id) === true);
+      const pinged = (s: TestSocket) =>
+        new Promise<void>((resolve) => {
+          s.ws.once('ping', () => {
+            resolve();
+          });
+        });
+      const pings = [pinged(live), pinged(dead)];
+      realtime.checkLiveness();
+      await Promise.all(pings);
+      // A ping of Ann's own, answered: the service has read her pong before it.
+      await new Promise<void>((resolve) => {
+        live.ws.once('pong', () => {
+          resolve();
+        });
+        live.ws.ping();
+      });
+      realtime.checkLiveness();
+      expect((await dead.closed).code).toBe(1006);
+      expect(await live.next('p', (m) => m.d?.includes(bob.id) === true)).toEqual({ t: 'p', d: [bob.id] });
+      expect(service.presence.isOnline(bob.id)).toBe(false);
+      await live.settle(1);
+      expect(live.ws.readyState).toBe(WebSocket.OPEN);
+    } finally {
+      await realtime.close();
+      await new Promise((resolve) => server.close(resolve));
+    }
   });
 });
 

@@ -35,8 +35,14 @@ export class TestSocket {
     });
   }
 
-  static open(port: number, cookie: string, query = `space=${OPEN_SPACE_SLUG}`, headers: Record<string, string> = {}): Promise<TestSocket> {
-    const ws = new WebSocket(`ws://127.0.0.1:${port}/ws?${query}`, { headers: { Cookie: cookie, ...headers } });
+  static open(
+    port: number,
+    cookie: string,
+    query = `space=${OPEN_SPACE_SLUG}`,
+    headers: Record<string, string> = {},
+    options: WebSocket.ClientOptions = {},
+  ): Promise<TestSocket> {
+    const ws = new WebSocket(`ws://127.0.0.1:${port}/ws?${query}`, { ...options, headers: { Cookie: cookie, ...headers } });
     const socket = new TestSocket(ws);
     return new Promise((resolve, reject) => {
       ws.once('open', () => {

@@ -99,6 +99,13 @@ export class Body {
     this.dy = 0;
   }
 
+  /** Stands still where the body is: no direction, no route. */
+  halt(): void {
+    this.route = null;
+    this.dx = 0;
+    this.dy = 0;
+  }
+
   /** Running changed while guided (the page re-sends its direction with the new flag). */
   setRun(run: boolean): void {
     this.run = run;

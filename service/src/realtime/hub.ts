@@ -74,6 +74,12 @@ export class SpaceHub {
       held.known.clear();
       held.rescan = true;
       held.ready = false;
+      // The new page starts from a standing avatar: it knows nothing of the
+      // keys held, the walk or the following of the page it replaces.
+      held.body.advance(this.world, this.now());
+      held.body.halt();
+      held.follow = null;
+      this.moved.add(held);
       old.close(4001, 'replaced');
       this.sendHello(held);
       accessChanged(this, [held]);
@@ -84,7 +90,9 @@ export class SpaceHub {
     person.body.place(this.world, start.x, start.y, this.now());
     person.trigger = this.office.triggerAt(start.x, start.y)?.index ?? -1;
     this.people.set(person.id, person);
-    // Everybody in view gets the newcomer's avatar at the next tick.
+    // Everybody in view gets the newcomer's avatar at the next tick; one who
+    // left and came back within the same tick must not also be streamed as gone.
+    this.gone.delete(person.id);
     this.moved.add(person);
     this.countsDirty = true;
     this.sendHello(person);
@@ -162,14 +170,17 @@ export class SpaceHub {
     };
   }
 
+  /** The greeting, and the people counts the page shows until they change. */
   private sendHello(person: Person): void {
     person.send(this.hello(person));
+    if (this.counts.length > 0) person.send({ t: 'ac', c: this.counts });
   }
 
   // ---- messages ----
 
-  receive(person: Person, msg: ClientMessage): void {
-    if (this.people.get(person.id) !== person) return;
+  /** A message from `link`; one from a socket that was replaced or has left is dropped. */
+  receive(person: Person, link: Link, msg: ClientMessage): void {
+    if (this.people.get(person.id) !== person || person.link !== link) return;
     dispatch(this, person, msg);
   }
 

@@ -36,6 +36,12 @@ export const FRAMES_PER_SECOND = 30;
 const MAX_BUFFERED = 4 * 1024 * 1024;
 export const TICK_MS = 50;
 const ACCESS_CHECK_MS = 1000;
+// Every socket is pinged this often; one that sent nothing, not even the
+// pong, since the previous round is cut. A link that died without a close
+// (a laptop shut, a network gone) would otherwise leave its person in the
+// office, holding locks and shown as present. Browsers answer pings
+// themselves, also in background tabs whose timers are throttled.
+export const LIVENESS_MS = 30_000;
 // An office nobody is in is dropped after this (and its map read again
 // when someone comes back).
 const IDLE_OFFICE_MS = 5 * 60 * 1000;
@@ -63,6 +69,9 @@ export class Realtime {
   private readonly offices = new Map<number, Entry>();
   private readonly tickTimer: NodeJS.Timeout;
   private readonly accessTimer: NodeJS.Timeout;
+  private readonly livenessTimer: NodeJS.Timeout;
+  // Open office sockets, and whether each was heard from since the last ping.
+  private readonly heard = new Map<WebSocket, boolean>();
   private closed = false;
   private statements: { session: Statement; member: Statement; visit: Statement } | null = null;
 
@@ -73,8 +82,12 @@ export class Realtime {
     this.accessTimer = setInterval(() => {
       this.checkAccess();
     }, ACCESS_CHECK_MS);
+    this.livenessTimer = setInterval(() => {
+      this.checkLiveness();
+    }, LIVENESS_MS);
     this.tickTimer.unref();
     this.accessTimer.unref();
+    this.livenessTimer.unref();
   }
 
   /** The HTTP server's `upgrade` event. */
@@ -180,8 +193,13 @@ export class Realtime {
     const frames = new TokenBucket(FRAME_BURST, FRAMES_PER_SECOND, this.context.now);
     const person = hub.join(identity, link, via);
     this.context.presence.enter(identity.id);
+    this.heard.set(ws, true);
+    ws.on('pong', () => {
+      this.heard.set(ws, true);
+    });
 
     ws.on('message', (data, isBinary) => {
+      this.heard.set(ws, true);
       // Binary frames are not part of the protocol.
       if (isBinary) return;
       const bytes = frameText(data);
@@ -194,7 +212,7 @@ export class Realtime {
         return;
       }
       try {
-        hub.receive(person, msg);
+        hub.receive(person, link, msg);
       } catch (error) {
         // One bad message must not take the office down with it.
         console.error(`zarn service: realtime message ${msg.t} failed:`, error);
@@ -204,6 +222,7 @@ export class Realtime {
       // A close event follows.
     });
     ws.on('close', () => {
+      this.heard.delete(ws);
       hub.leave(person, link);
       this.context.presence.leave(identity.id);
     });
@@ -221,6 +240,18 @@ export class Realtime {
         entry.hub.tick();
       } catch (error) {
         console.error(`zarn service: the tick of space ${entry.hub.space.slug} failed:`, error);
+      }
+    }
+  }
+
+  /** Cuts the sockets not heard from since the previous round and pings the others. */
+  checkLiveness(): void {
+    for (const [ws, heard] of this.heard) {
+      if (!heard) {
+        ws.terminate();
+      } else if (ws.readyState === WebSocket.OPEN) {
+        this.heard.set(ws, false);
+        ws.ping();
       }
     }
   }
@@ -256,6 +287,7 @@ export class Realtime {
     this.closed = true;
     clearInterval(this.tickTimer);
     clearInterval(this.accessTimer);
+    clearInterval(this.livenessTimer);
     for (const entry of this.offices.values()) entry.hub.closeAll(1012, 'service restart');
     this.offices.clear();
     const open = [...this.wss.clients];

@@ -204,7 +204,8 @@ function stepOn(hub: SpaceHub, person: Person, trigger: Trigger): void {
   const arrival = office.arrivalStairs(from, to);
   if (!arrival) return;
   const landing = office.stairsLanding(arrival);
-  const spot = nearestStandable(world, landing.x, landing.y, 16);
+  // Stairs arriving in a room one may not enter lead nowhere.
+  const spot = nearestStandable(world, landing.x, landing.y, 16, person.body.rule);
   if (spot) teleport(hub, person, spot.x, spot.y);
 }
 

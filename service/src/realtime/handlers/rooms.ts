@@ -4,6 +4,7 @@
 import type { ClientMessageOf, KnockNotice } from '../../../../web/foundation/src/contract/protocol';
 import { canLockRoom, INTERACT_REACH, KNOCK_REACH } from '../../../../web/world/src/map/access';
 import { officeOwners } from '../../../../web/world/src/map/areas';
+import type { AreaRecord } from '../../../../web/world/src/map/types';
 import { distanceToRect, footprintRect } from '../../../../web/world/src/map/props';
 import type { SpaceHub } from '../hub';
 import type { Person } from '../person';
@@ -26,12 +27,16 @@ const REACH_SLACK = 12;
 // How close to one's assigned desk counts as being at it.
 const DESK_REACH = 24;
 
+/** Whether the area's access mode keeps the person out, whatever its lock. */
+function modeDenies(area: AreaRecord, person: Person): boolean {
+  const mode = area.access?.mode;
+  return (mode === 'members' && person.identity.role === 'guest') || (mode === 'admins' && !person.admin);
+}
+
 function deniedFor(hub: SpaceHub, person: Person): number[] {
   const out: number[] = [];
   hub.office.record.areas.forEach((area, i) => {
-    const mode = area.access?.mode;
-    if (mode === 'members' && person.identity.role === 'guest') out.push(i);
-    else if (mode === 'admins' && !person.admin) out.push(i);
+    if (modeDenies(area, person)) out.push(i);
     else if (area.kind === 'room' && !person.admin && !officeOwners(area).includes(person.id)) {
       const lock = hub.locks.get(i);
       if (lock && !lock.admitted.has(person.id)) out.push(i);
@@ -130,8 +135,9 @@ export function onKnock(hub: SpaceHub, person: Person, msg: ClientMessageOf<'kno
   const room = msg.n;
   const area = hub.office.record.areas[room];
   if (area?.kind !== 'room' || !hub.locks.has(room) || person.body.rule.area === room) return;
-  // Only someone the lock keeps out knocks; anyone else just walks in.
-  if (!person.body.rule.deny.has(room)) return;
+  // Only someone the lock keeps out knocks; anyone else just walks in. One
+  // the room's access keeps out could not enter if let in.
+  if (!person.body.rule.deny.has(room) || modeDenies(area, person)) return;
   const rect: [number, number, number, number] = [area.x * 16, area.y * 16, area.w * 16, area.h * 16];
   if (distanceToRect(person.body.x, person.body.y, rect) > KNOCK_REACH + REACH_SLACK) return;
   if (hub.knocks.get(person.id)?.room === room || !person.knockLimit.take()) return;
