@@ -110,7 +110,11 @@ describe('the "Save your account" card', () => {
 });
 
 describe('new space from the office', () => {
-  const routing = () => ({ switchSpace: vi.fn(), loadSpaces: vi.fn(() => Promise.resolve(true)) });
+  let slug = 'lobby';
+  beforeEach(() => {
+    slug = 'lobby';
+  });
+  const routing = () => ({ switchSpace: vi.fn(), loadSpaces: vi.fn(() => Promise.resolve(true)), currentSlug: () => slug });
 
   it('switches to the new space and reloads the list', async () => {
     const api = fakeApi({ 'POST /api/spaces': { slug: 'studio', name: 'Studio' } });
@@ -119,6 +123,22 @@ describe('new space from the office', () => {
     expect(api.of('POST /api/spaces')[0]?.body).toEqual({ space: 'Studio' });
     expect(r.switchSpace).toHaveBeenCalledWith('studio', 'Studio');
     expect(r.loadSpaces).toHaveBeenCalledTimes(1);
+  });
+
+  it.each([
+    ['went to another space', () => { slug = 'elsewhere'; }, 1],
+    ['became someone else', () => { store.patch({ meId: 9 }); }, 0],
+  ])('an answer that arrives after the user %s does not switch', async (_name, moveOn, listReloads) => {
+    fakeApi({
+      'POST /api/spaces': () => {
+        moveOn();
+        return { slug: 'studio', name: 'Studio' };
+      },
+    });
+    const r = routing();
+    expect(await createSpace(store, r, 'Studio')).toEqual({ ok: false, error: '' });
+    expect(r.switchSpace).not.toHaveBeenCalled();
+    expect(r.loadSpaces).toHaveBeenCalledTimes(listReloads);
   });
 
   it.each([

@@ -100,6 +100,33 @@ describe('passGate', () => {
     expect(deps.routing.switchSpace).not.toHaveBeenCalled();
   });
 
+  it.each([
+    ['went to another space', () => { slug = 'elsewhere'; }, 1],
+    ['became someone else', () => { store.patch({ meId: 9 }); }, 0],
+  ])('a join answered after the user %s is dropped', async (_name, moveOn, listReloads) => {
+    fakeApi({
+      'POST /api/spaces/lab/join': () => {
+        moveOn();
+        return { slug: 'lab', name: 'Lab', role: 'member' };
+      },
+    });
+    await passGate(deps, 'join');
+    expect(deps.routing.switchSpace).not.toHaveBeenCalled();
+    expect(store.get().toast).toBe('');
+    expect(deps.routing.loadSpaces).toHaveBeenCalledTimes(listReloads);
+  });
+
+  it('a refused join answered after the user went to another space shows nothing', async () => {
+    fakeApi({
+      'POST /api/spaces/lab/join': () => {
+        slug = 'elsewhere';
+        return json({ code: 'auth' }, 401);
+      },
+    });
+    await passGate(deps, 'join');
+    expect(store.get()).toMatchObject({ toast: '', authPrompt: null });
+  });
+
   it('"Enter as a guest" goes through without joining', async () => {
     const api = fakeApi({});
     await passGate(deps, 'guest');

@@ -72,17 +72,32 @@ export async function onGate(deps: DoorDeps, i: number): Promise<void> {
 
 export type GateAnswer = 'join' | 'guest' | 'stay';
 
-// The door dialog's answer.
+// The door dialog's answer. The join's answer is dropped when the user went
+// to another space or became someone else meanwhile; a join that succeeded
+// still enters the list of the same user.
 export async function passGate(deps: DoorDeps, answer: GateAnswer): Promise<void> {
   const { store, routing } = deps;
   const gate = store.get().gate;
   store.patch({ gate: null });
   if (!gate || answer === 'stay') return;
   if (answer === 'join') {
+    const slug = deps.currentSlug();
+    const me = store.get().meId;
+    let failure: unknown;
+    let joined = true;
     try {
       await apiRequest(`/api/spaces/${encodeURIComponent(gate.slug)}/join`, 'POST');
     } catch (error) {
-      if (error instanceof ApiError && error.status === 401) store.patch({ authPrompt: { reason: 'needed' } });
+      joined = false;
+      failure = error;
+    }
+    if (store.get().meId !== me) return;
+    if (deps.currentSlug() !== slug) {
+      if (joined) void routing.loadSpaces();
+      return;
+    }
+    if (!joined) {
+      if (failure instanceof ApiError && failure.status === 401) store.patch({ authPrompt: { reason: 'needed' } });
       else store.toast(translate('gate.failed'));
       return;
     }

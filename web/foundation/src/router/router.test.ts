@@ -184,11 +184,15 @@ describe('SpaceRouter', () => {
     expect(store.get().space).toEqual({ slug: 'beta', name: 'Beta' });
   });
 
-  it('switchSpace pushes an entry with the next counter and enters the space', () => {
+  it.each([
+    ['without a name', undefined, 'Beta'],
+    ['with an empty name', '', 'Beta'],
+    ['with its own name', 'Beta room', 'Beta room'],
+  ])('switchSpace %s pushes an entry with the next counter and enters the space', (_name, name, shown) => {
     const { win, store, router } = setup();
-    router.switchSpace('beta');
+    router.switchSpace('beta', name);
     expect(win.entries[1]).toEqual({ url: '/s/beta', state: { zarnIndex: 1 } });
-    expect(store.get()).toMatchObject({ space: { slug: 'beta', name: 'Beta' }, phase: 'play' });
+    expect(store.get()).toMatchObject({ space: { slug: 'beta', name: shown }, phase: 'play' });
   });
 
   it('switchSpace to the current space is ignored unless a door origin is given, which the socket gets once', () => {

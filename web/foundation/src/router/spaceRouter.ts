@@ -107,7 +107,8 @@ export class SpaceRouter {
       this.slug = slug;
       this.index += 1;
       this.win.history.pushState({ zarnIndex: this.index }, '', `/s/${slug}`);
-      this.store.patch({ space: { slug, name: name ?? this.nameFromList(slug) }, phase: 'play' });
+      // A door may give no name: then the space list names it.
+      this.store.patch({ space: { slug, name: name !== undefined && name !== '' ? name : this.nameFromList(slug) }, phase: 'play' });
     });
     if (sendPageEvent('zarn:before-space-switch', proceed)) proceed();
   };

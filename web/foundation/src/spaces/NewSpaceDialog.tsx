@@ -1,15 +1,15 @@
 // The office's "New space" dialog.
 import { useId, useRef, useState, type SubmitEvent } from 'react';
 import { translate } from '../i18n/locale';
-import { loadSpaces, switchSpace } from '../router';
+import { currentSlug, loadSpaces, switchSpace } from '../router';
 import { appStore } from '../store';
 import { Dialog } from '../ui/Dialog';
 import { SPACE_NAME_MAX } from '../accounts/EntryScreen';
-import { createSpace, type SpaceRouting } from './createSpace';
+import { createSpace, type CreateRouting } from './createSpace';
 
-const pageRouting: SpaceRouting = { switchSpace, loadSpaces };
+const pageRouting: CreateRouting = { switchSpace, loadSpaces, currentSlug };
 
-export function NewSpaceDialog({ onClose, routing = pageRouting }: { readonly onClose: () => void; readonly routing?: SpaceRouting }) {
+export function NewSpaceDialog({ onClose, routing = pageRouting }: { readonly onClose: () => void; readonly routing?: CreateRouting }) {
   const [name, setName] = useState('');
   const [error, setError] = useState('');
   const [busy, setBusy] = useState(false);

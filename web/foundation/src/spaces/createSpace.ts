@@ -9,13 +9,23 @@ export interface SpaceRouting {
   readonly loadSpaces: () => Promise<boolean>;
 }
 
+// The router as creating a space needs it: the current slug tells whether
+// the user is still where the request started.
+export interface CreateRouting extends SpaceRouting {
+  readonly currentSlug: () => string;
+}
+
 export type CreateOutcome = { readonly ok: true } | { readonly ok: false; readonly error: string };
 
 // An answer counts only with a slug and a text name. Failures: a `code`
 // "account" asks the user to sign in (the prompt says why, so no text
 // here), 409 is the per-person limit, a 403 may carry the service's own
-// text.
-export async function createSpace(store: AppStore, routing: SpaceRouting, name: string): Promise<CreateOutcome> {
+// text. An answer that arrives after the user went to another space or
+// became someone else is dropped; the new space still enters the list of
+// the same user.
+export async function createSpace(store: AppStore, routing: CreateRouting, name: string): Promise<CreateOutcome> {
+  const slugBefore = routing.currentSlug();
+  const meBefore = store.get().meId;
   let status = 0;
   let body: unknown;
   try {
@@ -29,6 +39,11 @@ export async function createSpace(store: AppStore, routing: SpaceRouting, name: 
   }
   const answer = isPlainObject(body) ? body : {};
   const { slug, name: created, code, error } = answer;
+  if (store.get().meId !== meBefore) return { ok: false, error: '' };
+  if (routing.currentSlug() !== slugBefore) {
+    if (status === 200) void routing.loadSpaces();
+    return { ok: false, error: '' };
+  }
   if (status === 200 && typeof slug === 'string' && slug !== '' && typeof created === 'string') {
     routing.switchSpace(slug, created);
     void routing.loadSpaces();

@@ -1,13 +1,18 @@
 // "Refresh Zarn", offered once a new web build is known, with its
 // confirmation.
-import { useState, useSyncExternalStore } from 'react';
+import { useId, useState, useSyncExternalStore } from 'react';
+import { flushSync } from 'react-dom';
 import { translate } from '../i18n/locale';
 import { buildCheck } from '../webUpdate';
+import type { BuildCheck } from '../webUpdate/buildCheck';
 import { Dialog } from './Dialog';
 
-export function WebUpdateOffer() {
-  const state = useSyncExternalStore(buildCheck.subscribe, buildCheck.getState);
+export type RefreshOffer = Pick<BuildCheck, 'subscribe' | 'getState' | 'refreshWhenIdle'>;
+
+export function WebUpdateOffer({ check = buildCheck }: { readonly check?: RefreshOffer }) {
+  const state = useSyncExternalStore(check.subscribe, check.getState);
   const [confirming, setConfirming] = useState(false);
+  const textId = useId();
   if (!state.newBuild || state.waiting) return null;
   return (
     <>
@@ -24,11 +29,12 @@ export function WebUpdateOffer() {
         <Dialog
           title={translate('webUpdate.refresh')}
           role="alertdialog"
+          describedBy={textId}
           onClose={() => {
             setConfirming(false);
           }}
         >
-          <p>{translate('webUpdate.confirm')}</p>
+          <p id={textId}>{translate('webUpdate.confirm')}</p>
           <div className="dialog-actions">
             <button
               type="button"
@@ -43,8 +49,12 @@ export function WebUpdateOffer() {
               type="button"
               className="button primary"
               onClick={() => {
-                setConfirming(false);
-                buildCheck.refreshWhenIdle();
+                // The confirmation leaves the page first: an open dialog
+                // itself counts as work in progress for the idle test.
+                flushSync(() => {
+                  setConfirming(false);
+                });
+                check.refreshWhenIdle();
               }}
             >
               {translate('webUpdate.confirmYes')}

@@ -1,6 +1,6 @@
 // The navigation rail: the workspace menu, the panes, and at its end the
 // settings and the own profile.
-import { useState } from 'react';
+import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { translate } from '../../i18n/locale';
 import type { MessageKey } from '../../i18n/messages/en';
 import { switchSpace } from '../../router';
@@ -36,8 +36,21 @@ function DialogItem({ label, onChoose }: { readonly label: MessageKey; readonly 
   );
 }
 
+// Moves the focus among the items of an open menu: arrows step (wrapping),
+// Home and End go to the ends.
+export function menuKeyTarget(key: string, count: number, current: number): number | null {
+  if (count === 0) return null;
+  if (key === 'ArrowDown') return current < 0 ? 0 : (current + 1) % count;
+  if (key === 'ArrowUp') return current < 0 ? count - 1 : (current - 1 + count) % count;
+  if (key === 'Home') return 0;
+  if (key === 'End') return count - 1;
+  return null;
+}
+
 function WorkspaceMenu({ onDialog }: Pick<NavRailProps, 'onDialog'>) {
   const [open, setOpen] = useState(false);
+  const button = useRef<HTMLButtonElement>(null);
+  const menu = useRef<HTMLUListElement>(null);
   const spaces = useStore((state) => state.spaces);
   const space = useStore((state) => state.space);
   const office = useStore((state) => state.office);
@@ -47,6 +60,22 @@ function WorkspaceMenu({ onDialog }: Pick<NavRailProps, 'onDialog'>) {
   const member = role !== 'guest' && kind !== 'guest';
   const close = () => {
     setOpen(false);
+  };
+  const items = () => [...(menu.current?.querySelectorAll<HTMLElement>('[role^="menuitem"]') ?? [])];
+  // An opened menu takes the focus on its first item.
+  useEffect(() => {
+    if (open) menu.current?.querySelector<HTMLElement>('[role^="menuitem"]')?.focus();
+  }, [open]);
+  const onMenuKey = (event: KeyboardEvent<HTMLUListElement>) => {
+    if (event.key === 'Tab') {
+      close();
+      return;
+    }
+    const list = items();
+    const target = menuKeyTarget(event.key, list.length, list.findIndex((item) => item === document.activeElement));
+    if (target === null) return;
+    event.preventDefault();
+    list[target]?.focus();
   };
   const choose = (dialog: DialogName) => {
     close();
@@ -59,10 +88,12 @@ function WorkspaceMenu({ onDialog }: Pick<NavRailProps, 'onDialog'>) {
         if (event.key === 'Escape' && open) {
           event.stopPropagation();
           close();
+          button.current?.focus();
         }
       }}
     >
       <button
+        ref={button}
         type="button"
         className="rail-button workspace-button"
         aria-haspopup="menu"
@@ -75,7 +106,7 @@ function WorkspaceMenu({ onDialog }: Pick<NavRailProps, 'onDialog'>) {
         <span className="visually-hidden">{translate('rail.workspace')}</span>
       </button>
       {open && (
-        <ul className="menu" role="menu" aria-label={translate('rail.workspace')}>
+        <ul ref={menu} className="menu" role="menu" aria-label={translate('rail.workspace')} onKeyDown={onMenuKey}>
           {spaces.map((entry) => (
             <li key={entry.slug} role="none">
               <button

@@ -7,6 +7,7 @@ import { SaveAccountCard } from '../../accounts/SaveAccountCard';
 import { LazyPhysicalWhiteboard } from '../../boot/lazyModules';
 import { pageDoors } from '../../doors';
 import { GateDialog } from '../../doors/GateDialog';
+import { ProfileProviders, pullRequestObjectId, PullRequestSource } from '../../providers/panels';
 import { ReminderHost } from '../../providers/ReminderHost';
 import { officeSession } from '../../session';
 import { LeadRequestDialog, WaveCard } from '../../session/SocialCards';
@@ -21,10 +22,12 @@ import { LoadingScreen } from '../LoadingScreen';
 
 export const ANNOUNCEMENT_MS = 60_000;
 
-function httpsAddress(text: string): string | null {
+// Pictures and embeds of props: https only, and never with a user name or
+// password, which would let an address look like another host's.
+export function httpsAddress(text: string): string | null {
   try {
     const url = new URL(text);
-    return url.protocol === 'https:' ? url.href : null;
+    return url.protocol === 'https:' && url.username === '' && url.password === '' ? url.href : null;
   } catch {
     return null;
   }
@@ -82,8 +85,13 @@ function AnnouncementBanner() {
 }
 
 function ObjectBody({ content }: { readonly content: ObjectContent }) {
+  // A note that names a pull request shows that pull request's source.
+  const pull = content.k === 'note' ? pullRequestObjectId(content.d) : null;
+  if (pull !== null) return <PullRequestSource objectId={pull} />;
   const address = httpsAddress(content.d);
-  if (content.k === 'image' && address !== null) return <img className="object-image" src={address} alt={content.l} />;
+  if (content.k === 'image' && address !== null) {
+    return <img className="object-image" src={address} alt={content.l} referrerPolicy="no-referrer" />;
+  }
   if (content.k === 'embed' && address !== null) {
     return (
       <a href={address} target="_blank" rel="noopener noreferrer">
@@ -94,7 +102,7 @@ function ObjectBody({ content }: { readonly content: ObjectContent }) {
   return <p className="object-note">{content.d}</p>;
 }
 
-function ObjectDialog() {
+export function ObjectDialog() {
   const content = useStore((state) => state.object);
   if (content === null) return null;
   const close = () => {
@@ -121,7 +129,7 @@ function PhysicalWhiteboardDialog() {
   );
 }
 
-function ProfileCard() {
+export function ProfileCard() {
   const id = useStore((state) => state.profile);
   const person = useStore((state) => (id === 0 ? undefined : state.roster.get(id)));
   if (id === 0) return null;
@@ -131,6 +139,7 @@ function ProfileCard() {
   return (
     <Dialog title={person?.n ?? translate('profile.title')} onClose={close} className="profile-card">
       <EmptyState text={translate('profile.unavailable')} />
+      <ProfileProviders personId={id} />
       <CloseRow onClose={close} />
     </Dialog>
   );

@@ -1,0 +1,74 @@
+// @vitest-environment happy-dom
+// The office's object dialog and profile card.
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { fakeApi } from '../../test/fakeApi';
+import { flush, render, type Rendered } from '../../test/render';
+
+// The store is a module singleton, as in the page: each test loads it afresh.
+async function loadOverlays() {
+  vi.resetModules();
+  const locale = await import('../../i18n/locale');
+  locale.setLocale('en');
+  const { appStore } = await import('../../store');
+  const overlays = await import('./Overlays');
+  return { appStore, ...overlays };
+}
+
+describe('office overlays', () => {
+  let view: Rendered | undefined;
+  beforeEach(() => {
+    localStorage.clear();
+  });
+  afterEach(() => {
+    view?.unmount();
+    view = undefined;
+    vi.unstubAllGlobals();
+  });
+
+  it.each([
+    ['https://pictures.example/cat.png', 'https://pictures.example/cat.png'],
+    ['http://pictures.example/cat.png', null],
+    ['https://trusted.example@pictures.example/cat.png', null],
+    ['https://user:secret@pictures.example/cat.png', null],
+    ['javascript:alert(1)', null],
+  ])('a prop address %s is shown as %s', async (address, shown) => {
+    const { httpsAddress } = await loadOverlays();
+    expect(httpsAddress(address)).toBe(shown);
+  });
+
+  it('an image prop loads without referrer; one with credentials in its address shows as text', async () => {
+    const { appStore, ObjectDialog } = await loadOverlays();
+    appStore.patch({ object: { k: 'image', l: 'Cat', d: 'https://pictures.example/cat.png' } });
+    view = await render(<ObjectDialog />);
+    const image = view.container.querySelector('img');
+    expect(image?.getAttribute('src')).toBe('https://pictures.example/cat.png');
+    expect(image?.getAttribute('referrerpolicy')).toBe('no-referrer');
+    view.unmount();
+    appStore.patch({ object: { k: 'image', l: 'Cat', d: 'https://a.example@pictures.example/cat.png' } });
+    view = await render(<ObjectDialog />);
+    expect(view.container.querySelector('img')).toBeNull();
+  });
+
+  it('a note that names a pull request shows its source instead of the note text', async () => {
+    const api = fakeApi({ 'GET /api/providers/pulls/pr-7': { source: 'diff --git a b' } });
+    const { appStore, ObjectDialog } = await loadOverlays();
+    appStore.patch({ object: { k: 'note', l: 'Review', d: 'zarn.github.pr/pr-7' } });
+    view = await render(<ObjectDialog />);
+    await flush();
+    expect(api.of('GET /api/providers/pulls/pr-7')).toHaveLength(1);
+    expect(view.container.querySelector('.pull-request')?.textContent).toBe('diff --git a b');
+    expect(view.container.textContent).not.toContain('zarn.github.pr/');
+  });
+
+  it('the profile card shows what the person shares from connected providers', async () => {
+    const api = fakeApi({
+      'GET /api/providers/profile/12': { track: { id: '4uLU6hMCjMI75M1A2tKUQC', name: 'Song', artists: [{ name: 'A' }] }, pulls: [] },
+    });
+    const { appStore, ProfileCard } = await loadOverlays();
+    appStore.patch({ profile: 12 });
+    view = await render(<ProfileCard />);
+    await flush();
+    expect(api.of('GET /api/providers/profile/12')).toHaveLength(1);
+    expect(view.container.textContent).toContain('Listening on Spotify');
+  });
+});
