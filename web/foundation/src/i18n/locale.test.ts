@@ -27,8 +27,8 @@ describe('translation tables', () => {
     }
   });
 
-  it('have every key that the page code names', () => {
-    const sources = import.meta.glob<string>(['../**/*.{ts,tsx}', '!../**/*.test.{ts,tsx}', '!./messages/**'], {
+  it('have every key that the page code and the world model name', () => {
+    const sources = import.meta.glob<string>(['../**/*.{ts,tsx}', '../../../world/src/**/*.ts', '!../**/*.test.{ts,tsx}', '!../../../world/src/**/*.test.ts', '!./messages/**'], {
       query: '?raw',
       import: 'default',
       eager: true,

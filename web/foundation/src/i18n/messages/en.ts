@@ -152,6 +152,7 @@ const main = {
   'area.social': 'Social area',
   'area.aurora': 'Aurora room',
   'area.boardroom': 'Boardroom',
+  'floor.label': 'Floor {name}',
   'area.horizon': 'Horizon room',
   'area.focus': 'Focus room (members)',
   'area.officesHall': 'Offices hall',

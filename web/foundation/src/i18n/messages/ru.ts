@@ -153,6 +153,7 @@ const main = {
   'area.social': 'Зона общения',
   'area.aurora': 'Переговорная «Аврора»',
   'area.boardroom': 'Зал заседаний',
+  'floor.label': 'Этаж {name}',
   'area.horizon': 'Переговорная «Горизонт»',
   'area.focus': 'Комната для работы (участники)',
   'area.officesHall': 'Коридор кабинетов',
