@@ -13,8 +13,11 @@ import { requireBundle, startService } from './service.mjs';
 requireBundle();
 
 // The office map is not drawn yet and the studio art is not served: those
-// 404s are expected; every other error is a fault.
-const unexpected = (errors) => errors.filter((error) => !/404/u.test(error) || !/Failed to load resource/u.test(error));
+// 404s are expected, and so are requests cut short by the page navigating
+// away (signing out while a reload of /api/me is on its way); every other
+// error is a fault.
+const unexpected = (errors) =>
+  errors.filter((error) => (!/404/u.test(error) || !/Failed to load resource/u.test(error)) && !/^request failed: .* net::ERR_ABORTED$/u.test(error));
 
 // The door index of the gate in the map a new space starts with.
 const DEMO_DOOR = 22;
