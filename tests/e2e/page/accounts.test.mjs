@@ -103,9 +103,8 @@ describe('account flows in Chromium', () => {
     return google;
   }
 
-  // Registers through the entry screen and creates a first space; the page
-  // ends in that space's office.
-  async function registerAccount(page, { email, name, password = 'secret-pass-1', space }) {
+  // Fills in the registration form and sends it; the page waits at the code step.
+  async function startRegistration(page, { email, name, password = 'secret-pass-1' }) {
     await openSignIn(page);
     await page.getByRole('button', { name: 'Create an account' }).click();
     await field(form(page), 'Email').fill(email);
@@ -114,6 +113,12 @@ describe('account flows in Chromium', () => {
     await field(form(page), 'Repeat the password').fill(password);
     await page.getByRole('button', { name: 'Register' }).click();
     await form(page).and(page.locator('[data-step="code"]')).waitFor();
+  }
+
+  // Registers through the entry screen and creates a first space; the page
+  // ends in that space's office.
+  async function registerAccount(page, { email, name, password = 'secret-pass-1', space }) {
+    await startRegistration(page, { email, name, password });
     await typeCode(page, await mailCode(email));
     await entry(page).and(page.locator('[data-mode="space"]')).waitFor();
     assert.equal(await page.locator('h1').textContent(), 'Create your space');
@@ -195,14 +200,7 @@ describe('account flows in Chromium', () => {
     withContext(async (context) => {
       const page = await context.newPage();
       const email = newEmail('rae');
-      await openSignIn(page);
-      await page.getByRole('button', { name: 'Create an account' }).click();
-      await field(form(page), 'Email').fill(email);
-      await field(form(page), 'Your name').fill('Rae');
-      await field(form(page), 'Password').fill('secret-pass-1');
-      await field(form(page), 'Repeat the password').fill('secret-pass-1');
-      await page.getByRole('button', { name: 'Register' }).click();
-      await form(page).and(page.locator('[data-step="code"]')).waitFor();
+      await startRegistration(page, { email, name: 'Rae' });
       const code = await mailCode(email);
 
       await page.getByRole('button', { name: 'Back' }).click();
@@ -226,14 +224,7 @@ describe('account flows in Chromium', () => {
       // over while the service still refuses a new letter.
       await page.clock.install();
       const email = newEmail('resend');
-      await openSignIn(page);
-      await page.getByRole('button', { name: 'Create an account' }).click();
-      await field(form(page), 'Email').fill(email);
-      await field(form(page), 'Your name').fill('Resend');
-      await field(form(page), 'Password').fill('secret-pass-1');
-      await field(form(page), 'Repeat the password').fill('secret-pass-1');
-      await page.getByRole('button', { name: 'Register' }).click();
-      await form(page).and(page.locator('[data-step="code"]')).waitFor();
+      await startRegistration(page, { email, name: 'Resend' });
       await page.clock.fastForward(61_000);
       const again = form(page).getByRole('button', { name: 'Send the code again' });
       const answer = page.waitForResponse((response) => response.url().endsWith('/api/auth/resend'));
