@@ -73,6 +73,28 @@ function shown(link: RecordingLink): Set<number> {
 }
 
 describe('arriving again', () => {
+  it('through a door one arrives beside it; a reload puts one back where one left', () => {
+    const map = openMap(30, 12, { spawn: { x: 2, y: 2 }, props: [{ t: 'gate', x: 20, y: 3, space: 'lobby' }] });
+    const { hub, identity, place } = office(map);
+    const first = hub.join(identity(1, 'Ann'), new RecordingLink(), undefined);
+    place(first, 60, 150);
+    hub.leave(first, first.link);
+
+    const reloaded = hub.join(identity(1, 'Ann'), new RecordingLink(), undefined);
+    expect([reloaded.body.x, reloaded.body.y]).toEqual([60, 150]);
+    place(reloaded, 60, 150);
+    hub.leave(reloaded, reloaded.link);
+
+    const byDoor = hub.join(identity(1, 'Ann'), new RecordingLink(), 'lobby');
+    const [gate] = hub.office.triggers;
+    expect(gate?.kind).toBe('gate');
+    if (!gate) return;
+    expect(Math.abs(byDoor.body.x - (gate.x + gate.w / 2))).toBeLessThanOrEqual(48);
+    expect(byDoor.body.y).toBeGreaterThanOrEqual(gate.y + gate.h);
+    expect(byDoor.body.y - (gate.y + gate.h)).toBeLessThanOrEqual(56);
+  });
+
+
   it('someone who leaves and comes back within one tick stays on the others\' pages', () => {
     const { hub, enter } = office(openMap(20, 10));
     const ann = enter(1, 'Ann');

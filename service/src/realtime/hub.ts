@@ -125,9 +125,8 @@ export class SpaceHub {
 
   private startPoint(userId: number, via: string | undefined): { x: number; y: number } {
     const { world } = this;
-    const place = this.places.get(userId);
-    if (place && nearestStandable(world, place.x, place.y, 0)) return place;
-    // Coming through a door: beside the door that leads back.
+    // Coming through a door: beside the door that leads back, wherever one
+    // stood on an earlier visit.
     if (via !== undefined) {
       const gate = this.office.triggers.find((t) => t.kind === 'gate' && t.prop.space === via);
       if (gate) {
@@ -135,6 +134,9 @@ export class SpaceHub {
         if (spot && !this.office.triggerAt(spot.x, spot.y)) return spot;
       }
     }
+    // Otherwise (a reload, a reconnect) where one left.
+    const place = this.places.get(userId);
+    if (place && nearestStandable(world, place.x, place.y, 0)) return place;
     const { spawn } = this.office.record;
     return nearestStandable(world, spawn.x * 16 + 8, spawn.y * 16 + 8, 96) ?? { x: spawn.x * 16 + 8, y: spawn.y * 16 + 8 };
   }
