@@ -81,7 +81,11 @@ Result<std::string> UserRuntimeDir() {
     if (!S_ISDIR(info.st_mode)) {
       return Result<std::string>::Fail(*xdg + ": XDG_RUNTIME_DIR is not a directory");
     }
-    return *xdg;
+    // The locks and the instance socket live directly in it: a directory
+    // another user owns or may enter would let them hold our locks (no app
+    // could start) or talk to our socket. Such a directory is not the
+    // runtime directory the desktop promises; our private one stands in.
+    if (info.st_uid == geteuid() && (info.st_mode & 0077) == 0) return *xdg;
   }
   return PrivateDirIn("/tmp");
 }

@@ -17,9 +17,10 @@ class X11ActiveWindowWatch;
 class SessionLockWatch;
 class PowerWatch;
 
-// Where the lock files and the instance socket live: $XDG_RUNTIME_DIR, else
-// /tmp/zarn-<uid> (made 0700; refused unless it is our own directory and
-// not a symbolic link).
+// Where the lock files and the instance socket live: $XDG_RUNTIME_DIR when
+// it is our own directory with no access for others, else /tmp/zarn-<uid>
+// (made 0700; refused unless it is our own directory and not a symbolic
+// link).
 Result<std::string> UserRuntimeDir();
 
 // "<parent>/zarn-<uid>", made 0700 when missing; refused unless it is a

@@ -16,7 +16,8 @@ SeparateMiniView::SeparateMiniView(GtkHostWindow& mini, WebKitHostWebView& main_
 }
 
 SeparateMiniView::~SeparateMiniView() {
-  if (main_view_ != nullptr) main_view_->SetSeparateMiniView(nullptr);
+  // A newer separate mini view may have replaced this one meanwhile.
+  if (main_view_ != nullptr) main_view_->ReleaseSeparateMiniView(this);
   if (view_ != nullptr) {
     g_signal_handlers_disconnect_by_data(view_, this);
     // The page's popup closes with it.
@@ -76,8 +77,8 @@ std::optional<std::string> SeparateMiniView::CurrentSource() const {
 
 void SeparateMiniView::ExecuteScript(const std::string& script) {
   if (view_ == nullptr) return;
-  webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr,
-                                      nullptr, nullptr);
+  webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
+                                      nullptr);
 }
 
 void SeparateMiniView::SetVisible(bool visible) {

@@ -28,7 +28,8 @@ class SeparateMiniView final : public WebView {
   // Inside the main view's "create" handler: the popup's view, or null when
   // one was adopted already (a popup is adopted once).
   GtkWidget* AdoptAsPopup();
-  // The main view is going away first.
+  // The main view is going away first, or a newer separate mini view has
+  // taken this one's place.
   void ForgetMainView() { main_view_ = nullptr; }
 
   // It shows nothing but the popup the page writes into.

@@ -213,6 +213,11 @@ WebKitHostWebView::~WebKitHostWebView() {
   if (context_ != nullptr) g_object_unref(context_);
 }
 
+void WebKitHostWebView::SetSeparateMiniView(SeparateMiniView* view) {
+  if (separate_mini_ != nullptr && separate_mini_ != view) separate_mini_->ForgetMainView();
+  separate_mini_ = view;
+}
+
 Status WebKitHostWebView::Navigate(const std::string& url) {
   if (url.empty()) return Status::Fail("empty URL");
   webkit_web_view_load_uri(view_, url.c_str());

@@ -42,7 +42,13 @@ class WebKitHostWebView final : public WebView {
 
   WebKitWebView* webkit_view() const { return view_; }
   // The view the new-window policy's kAdoptSeparateMini hands to the page.
-  void SetSeparateMiniView(SeparateMiniView* view) { separate_mini_ = view; }
+  // A newer one replaces the one before, which is told to forget this view.
+  void SetSeparateMiniView(SeparateMiniView* view);
+  // `view` is going away; it is forgotten only if it is still the current one.
+  void ReleaseSeparateMiniView(SeparateMiniView* view) {
+    if (separate_mini_ == view) separate_mini_ = nullptr;
+  }
+  SeparateMiniView* separate_mini_view() const { return separate_mini_; }
 
   // What the zarn-asset scheme handler needs; shared with the web context,
   // which may outlive this object.

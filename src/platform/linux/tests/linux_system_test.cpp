@@ -194,6 +194,41 @@ TEST_F(LinuxSystemTest, RegisteringFailsWhenTheRuntimeDirectoryIsUnusable) {
   EXPECT_FALSE(system_.OpenMutex("Local\\Zarn.Desktop.V1").ok());
 }
 
+TEST_F(LinuxSystemTest, ARuntimeDirectoryOthersCanReachIsNotUsed) {
+  struct Case {
+    const char* name;
+    mode_t mode;
+    bool foreign_owner;
+    bool used;
+  } cases[] = {
+      {"private", 0700, false, true},         {"open-to-all", 0777, false, false},
+      {"sticky-shared", 01777, false, false}, {"group-readable", 0750, false, false},
+      {"others-enter", 0701, false, false},   {"someone-elses", 0700, true, false},
+  };
+  for (const Case& c : cases) {
+    const std::string dir = Path(c.name);
+    ASSERT_EQ(mkdir(dir.c_str(), 0700), 0) << c.name;
+    ASSERT_EQ(chmod(dir.c_str(), c.mode), 0) << c.name;
+    if (c.foreign_owner) {
+      if (geteuid() != 0) continue;  // only root can give a directory away
+      ASSERT_EQ(chown(dir.c_str(), 65534, 65534), 0) << c.name;
+    }
+    ScopedEnv runtime("XDG_RUNTIME_DIR", dir.c_str());
+    Result<std::string> chosen = UserRuntimeDir();
+    ASSERT_TRUE(chosen.ok()) << c.name << ": " << chosen.error();
+    if (c.used) {
+      EXPECT_EQ(*chosen, dir) << c.name;
+    } else {
+      EXPECT_EQ(*chosen, *PrivateDirIn("/tmp")) << c.name;
+      Result<MutexOpen> lock = system_.OpenMutex("Local\\Zarn.Test.Runtime.V1");
+      ASSERT_TRUE(lock.ok()) << c.name << ": " << lock.error();
+      EXPECT_FALSE(fs::exists(dir + "/Local-Zarn.Test.Runtime.V1.lock")) << c.name;
+      lock->handle.reset();
+      fs::remove(*chosen + "/Local-Zarn.Test.Runtime.V1.lock");
+    }
+  }
+}
+
 TEST_F(LinuxSystemTest, ReadFileRefusesFilesOverTheLimit) {
   const std::string path = Path("prefs.json");
   ASSERT_TRUE(system_.WriteFile(path, std::string(100, 'x')).ok());

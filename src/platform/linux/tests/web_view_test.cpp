@@ -13,6 +13,7 @@
 
 #include "platform/linux/gtk_support.h"
 #include "platform/linux/gtk_window.h"
+#include "platform/linux/separate_mini_view.h"
 #include "windows_app/asset_route.h"
 #include "windows_app/asset_table.h"
 
@@ -267,6 +268,31 @@ TEST_F(WebViewTest, WebMessagesNameTheirFrameAndPopupsDoNotReachTheHost) {
 
 namespace zarn::linux_backend {
 namespace {
+
+TEST_F(WebViewTest, ANewerSeparateMiniViewStaysTheOneThePopupGoesTo) {
+  PageServer server("<html><body></body></html>");
+  Open(server, {});
+  GtkHostWindow mini(WindowOptions{.role = WindowRole::kMini, .title = "Zarn mini"});
+  const Rgba background{20, 20, 20, 255};
+
+  // The one it replaces goes away after the newer one is made.
+  auto first = std::make_unique<SeparateMiniView>(mini, *view_, background);
+  auto second = std::make_unique<SeparateMiniView>(mini, *view_, background);
+  EXPECT_EQ(view_->separate_mini_view(), second.get());
+  first.reset();
+  EXPECT_EQ(view_->separate_mini_view(), second.get());
+  second.reset();
+  EXPECT_EQ(view_->separate_mini_view(), nullptr);
+
+  // A replaced one outliving the main view must not reach back into it.
+  auto replaced = std::make_unique<SeparateMiniView>(mini, *view_, background);
+  auto current = std::make_unique<SeparateMiniView>(mini, *view_, background);
+  view_.reset();
+  EXPECT_EQ(replaced->AdoptAsPopup(), nullptr);
+  EXPECT_EQ(current->AdoptAsPopup(), nullptr);
+  replaced.reset();
+  current.reset();
+}
 
 TEST_F(WebViewTest, CreationFailsWithoutTheWebExtension) {
   WebViewOptions options;
