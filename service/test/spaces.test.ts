@@ -141,6 +141,23 @@ describe('invitations', () => {
     expect((await bob.get('/api/spaces')).body['spaces']).toEqual([{ slug, name: 'Team', icon: '', role: 'member' }]);
   });
 
+  it.each(['member', 'admin'])('a guest signed in by a guest link cannot take a %s link without an account (401 "account")', async (role) => {
+    const { port } = await start();
+    const admin = new Client(port);
+    const { slug } = await signUpWithSpace(admin, 'ann@example.test', 'Ann', 'Team');
+    const gus = new Client(port);
+    expect((await gus.post('/api/join', { invite: await invite(admin, slug, 'guest'), name: 'Gus', avatar: AVATAR })).status).toBe(200);
+    const token = await invite(admin, slug, role);
+    expect(await gus.post('/api/join', { invite: token })).toMatchObject({ status: 401, body: { code: 'account' } });
+    // Still a guest, and the link is still unused for whoever signs in.
+    expect((await gus.get('/api/spaces')).body['spaces']).toEqual([{ slug, name: 'Team', icon: '', role: 'guest' }]);
+    expect(await gus.get(`/api/invite?token=${token}`)).toMatchObject({ status: 200, body: { role } });
+    // Registered (keeping its id), it may take the link.
+    const id = await signUp(gus, 'gus@example.test', 'Gus');
+    expect(await gus.post('/api/join', { invite: token })).toMatchObject({ status: 200, body: { slug, id } });
+    expect((await gus.get('/api/spaces')).body['spaces']).toEqual([{ slug, name: 'Team', icon: '', role }]);
+  });
+
   it('a used-up link is "spent" for others but still lets in whoever used it', async () => {
     const { port } = await start();
     const admin = new Client(port);

@@ -130,8 +130,13 @@ export class EmailCodes {
     return this.pending(email, purpose) as PendingCode;
   }
 
-  consume(email: string, purpose: CodePurpose): void {
-    this.db.prepare('DELETE FROM email_codes WHERE email = ? AND purpose = ?').run(email, purpose);
+  // Uses up the code that `check` accepted; false when it is gone or was
+  // replaced meanwhile (another request used it, or a new one was sent), so
+  // one code admits one request only.
+  consume(checked: PendingCode): boolean {
+    return (
+      this.db.prepare('DELETE FROM email_codes WHERE email = ? AND purpose = ? AND sent_at = ?').run(checked.email, checked.purpose, checked.sentAt).changes === 1
+    );
   }
 
   private row(email: string, purpose: CodePurpose): PendingRow | undefined {

@@ -85,7 +85,7 @@ export const authRoutes: RouteModule = (router, context) => {
         // Checked again here: another request may have won the address
         // while the hash was being computed.
         if (findAccount(db, email)) fail(409, 'taken');
-        codes.consume(email, 'register');
+        if (!codes.consume(pending)) fail(400, 'expired');
         const self = pending.userId !== null && caller?.user.id === pending.userId && caller.user.kind !== 'account';
         if (self) {
           db.prepare("UPDATE users SET kind = 'account', email = ?, password = ?, name = coalesce(?, name), avatar = coalesce(?, avatar) WHERE id = ?").run(
@@ -120,11 +120,11 @@ export const authRoutes: RouteModule = (router, context) => {
       const password = text(body, 'password', { code: 'login', max: PASSWORD_MAX, control: true });
       const wait = loginFailures.wait(email);
       if (wait > 0) tooMany(wait);
+      // Counted before the (slow) comparison, so that requests sent all at
+      // once cannot each pass the check above; a success clears the count.
+      loginFailures.hit(email);
       const account = findAccount(db, email);
-      if (!(await verifyPassword(password, account?.password ?? null)) || !account) {
-        loginFailures.hit(email);
-        fail(401, 'login');
-      }
+      if (!(await verifyPassword(password, account?.password ?? null)) || !account) fail(401, 'login');
       loginFailures.clear(email);
       signIn(context, req, res, account.id);
       sendJson(res, 200, { id: account.id } satisfies SignedIn);
@@ -152,8 +152,10 @@ export const authRoutes: RouteModule = (router, context) => {
       const hash = await hashPassword(password);
       const userId = pending.userId ?? fail(400, 'wrong');
       db.transaction(() => {
+        // The code was checked before the hash was computed; a request that
+        // used it meanwhile wins and this one is refused.
+        if (!codes.consume(pending)) fail(400, 'expired');
         const changed = db.prepare("UPDATE users SET password = ? WHERE id = ? AND kind = 'account' AND email = ?").run(hash, userId, email).changes;
-        codes.consume(email, 'reset');
         if (changed !== 1) fail(400, 'expired');
         // A new password ends every session the old one opened.
         deleteUserSessions(db, userId);

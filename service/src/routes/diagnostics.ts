@@ -72,6 +72,9 @@ export const diagnosticsRoutes: RouteModule = (router, context) => {
       const key = String(user.id);
       const wait = uploads.wait(key);
       if (wait > 0) tooMany(wait);
+      // Counted before the body is read, so that uploads sent all at once
+      // cannot each pass the check above.
+      uploads.hit(key);
       const type = (req.headers['content-type'] ?? '').split(';')[0]?.trim().toLowerCase();
       if (type !== 'application/json' && type !== 'text/plain') fail(415, 'content_type');
       let raw: Buffer;
@@ -88,7 +91,6 @@ export const diagnosticsRoutes: RouteModule = (router, context) => {
         return fail(400, 'json');
       }
       const batch = readBatch(parsed);
-      uploads.hit(key);
       const t = now();
       db.transaction(() => {
         prune.run(t - KEEP_MS);

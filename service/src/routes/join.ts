@@ -98,6 +98,9 @@ export const joinRoutes: RouteModule = (router, context) => {
           joined(space, caller.user.id);
           return;
         }
+        // A guest without an account cannot become a lasting member or an
+        // administrator: it registers (keeping its id) and follows the link again.
+        if (caller.user.kind === 'guest' && invite.role !== 'guest') fail(401, 'account');
         db.transaction(() => {
           if (!useInvite(db, invite.id, now())) fail(403, 'spent');
           addMembership(db, space.id, caller.user.id, invite.role, passEnd, now());
