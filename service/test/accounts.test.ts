@@ -1,15 +1,7 @@
-import { afterEach, describe, expect, it } from 'vitest';
-import { Client, FakeClock, lastCode, letters, PASSWORD, signUp, startTestService, type TestService } from './helpers';
+import { describe, expect, it } from 'vitest';
+import { Client, FakeClock, lastCode, letters, PASSWORD, signUp, servicesPerTest } from './helpers';
 
-const services: TestService[] = [];
-async function start(options: Parameters<typeof startTestService>[0] = {}) {
-  const service = await startTestService(options);
-  services.push(service);
-  return { service, port: service.running.port, client: new Client(service.running.port) };
-}
-afterEach(async () => {
-  for (const service of services.splice(0)) await service.stop();
-});
+const start = servicesPerTest();
 
 const AVATAR = { sk: 1, hs: 0, hc: 1, sh: 4, pa: 1, co: 'frog', pt: 0 };
 const register = (client: Client, email: string, extra: Record<string, unknown> = {}) =>

@@ -2,19 +2,11 @@
 // the service interleaves them (several handlers wait on a password hash or
 // a body at the same moment).
 import { request } from 'node:http';
-import { afterEach, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { LOGIN_FAILURES } from '../src/routes/auth';
-import { Client, FakeClock, lastCode, PASSWORD, signUp, startTestService, type ApiResponse, type TestService } from './helpers';
+import { Client, FakeClock, lastCode, PASSWORD, signUp, servicesPerTest, type ApiResponse } from './helpers';
 
-const services: TestService[] = [];
-async function start(options: Parameters<typeof startTestService>[0] = {}) {
-  const service = await startTestService(options);
-  services.push(service);
-  return { service, port: service.running.port };
-}
-afterEach(async () => {
-  for (const service of services.splice(0)) await service.stop();
-});
+const start = servicesPerTest();
 
 const statuses = (answers: readonly { status: number }[]): number[] => answers.map((answer) => answer.status).sort((a, b) => a - b);
 

@@ -6,6 +6,7 @@ import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import type { Database } from 'better-sqlite3';
+import { afterEach } from 'vitest';
 import { Presence } from '../src/people/presence';
 import { startService } from '../src/service';
 import type { RunningServer } from '../src/server';
@@ -111,6 +112,22 @@ export async function startTestService(options: TestServiceOptions = {}): Promis
       db.close();
       temp.remove();
     },
+  };
+}
+
+/**
+ * A `start` for a test file: each call starts a service (with a client on
+ * it) that is stopped after the test that started it.
+ */
+export function servicesPerTest(): (options?: TestServiceOptions) => Promise<{ service: TestService; port: number; client: Client }> {
+  const services: TestService[] = [];
+  afterEach(async () => {
+    for (const service of services.splice(0)) await service.stop();
+  });
+  return async (options = {}) => {
+    const service = await startTestService(options);
+    services.push(service);
+    return { service, port: service.running.port, client: new Client(service.running.port) };
   };
 }
 

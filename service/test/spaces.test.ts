@@ -1,15 +1,7 @@
-import { afterEach, describe, expect, it } from 'vitest';
-import { Client, FakeClock, signUp, signUpWithSpace, startTestService, type Json, type TestService } from './helpers';
+import { describe, expect, it } from 'vitest';
+import { Client, FakeClock, signUp, signUpWithSpace, servicesPerTest, type Json } from './helpers';
 
-const services: TestService[] = [];
-async function start(options: Parameters<typeof startTestService>[0] = {}) {
-  const service = await startTestService(options);
-  services.push(service);
-  return { service, port: service.running.port };
-}
-afterEach(async () => {
-  for (const service of services.splice(0)) await service.stop();
-});
+const start = servicesPerTest();
 
 const AVATAR = { sk: 2, co: 'frog' };
 const tokenOf = (path: unknown): string => new URL(String(path), 'http://x').searchParams.get('invite') ?? '';
