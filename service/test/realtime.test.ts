@@ -11,7 +11,7 @@ import { startService } from '../src/service';
 import { openDatabase } from '../src/storage/db';
 import { FRAME_BURST, HARD_FRAME_LIMIT, Realtime } from '../src/realtime/realtime';
 import { Client, FakeClock, signUpWithSpace, startTestService, type TestService } from './helpers';
-import { fixtureMap, openMap, quickPerson, step, TestSocket, useMap } from './realtimeSocket';
+import { fixtureMap, openMap, quickPerson, ROOM_AND_HALL, step, TestSocket, useMap } from './realtimeSocket';
 
 const services: TestService[] = [];
 const sockets: TestSocket[] = [];
@@ -320,19 +320,6 @@ describe('office chat', () => {
 });
 
 describe('locked rooms', () => {
-  // A room (cells 1..5, 1..4) with a door at row 5, columns 3 and 4; the
-  // hall below.
-  const rows = [
-    '############',
-    '#.....#....#',
-    '#.....#....#',
-    '#.....#....#',
-    '#.....#....#',
-    '###..###...#',
-    '#..........#',
-    '#..........#',
-    '############',
-  ];
   const room = { id: 'den', name: 'Den', kind: 'room' as const, x: 1, y: 1, w: 5, h: 4 };
 
   it.each([
@@ -340,7 +327,7 @@ describe('locked rooms', () => {
     ['declined', false, 'no'],
   ] as const)('a knock on a locked room is answered from inside (%s)', async (_what, letIn, answer) => {
     const { service, port, clock } = await start();
-    useMap(service.db, fixtureMap(rows, { spawn: { x: 3, y: 3 }, areas: [room] }));
+    useMap(service.db, fixtureMap(ROOM_AND_HALL, { spawn: { x: 3, y: 3 }, areas: [room] }));
     const ann = await enter(port, 'Ann');
     ann.socket.send({ t: 'lock', b: true });
     expect(await ann.socket.next('deny')).toEqual({ t: 'deny', d: [], lk: [0] });
@@ -380,7 +367,7 @@ describe('locked rooms', () => {
 
   it('a lock is kept by the people inside and released when the room empties', async () => {
     const { service, port } = await start();
-    useMap(service.db, fixtureMap(rows, { spawn: { x: 3, y: 3 }, areas: [room] }));
+    useMap(service.db, fixtureMap(ROOM_AND_HALL, { spawn: { x: 3, y: 3 }, areas: [room] }));
     const ann = await enter(port, 'Ann');
     const bob = await enter(port, 'Bob');
     // Bob is inside too: he may come and go.

@@ -10,7 +10,7 @@ import { OfficeMap } from '../src/realtime/officeMap';
 import type { Identity, Link, Person } from '../src/realtime/person';
 import { openDatabase } from '../src/storage/db';
 import { FakeClock, tempDir } from './helpers';
-import { fixtureMap, openMap } from './realtimeSocket';
+import { fixtureMap, openMap, ROOM_AND_HALL } from './realtimeSocket';
 
 class RecordingLink implements Link {
   readonly got: ServerMessage[] = [];
@@ -168,20 +168,8 @@ describe('a socket replaced by another of the same account', () => {
 });
 
 describe('knocking', () => {
-  // A members-only room (cells 1..5, 1..4) with a door at row 5, columns 3
-  // and 4; the hall below.
-  const rows = [
-    '############',
-    '#.....#....#',
-    '#.....#....#',
-    '#.....#....#',
-    '#.....#....#',
-    '###..###...#',
-    '#..........#',
-    '#..........#',
-    '############',
-  ];
-  const map = fixtureMap(rows, {
+  // A members-only room with a door into the hall below.
+  const map = fixtureMap(ROOM_AND_HALL, {
     spawn: { x: 9, y: 7 },
     areas: [{ id: 'den', name: 'Den', kind: 'room', x: 1, y: 1, w: 5, h: 4, access: { mode: 'members' } }],
   });

@@ -112,16 +112,29 @@ export async function quickPerson(port: number, name: string): Promise<{ client:
 }
 
 /** A map from wall rows ("#" wall, "." floor). */
-export function fixtureMap(walls: string[], extra: { spawn?: { x: number; y: number }; areas?: AreaRecord[]; props?: PropRecord[] } = {}): MapRecord {
+export function fixtureMap(walls: readonly string[], extra: { spawn?: { x: number; y: number }; areas?: AreaRecord[]; props?: PropRecord[] } = {}): MapRecord {
   return {
     w: walls[0]?.length ?? 0,
     h: walls.length,
-    walls,
+    walls: [...walls],
     props: extra.props ?? [],
     areas: extra.areas ?? [],
     spawn: extra.spawn ?? { x: 2, y: 2 },
   };
 }
+
+/** A room (cells 1..5, 1..4) with a door at row 5, columns 3 and 4, and the hall below. */
+export const ROOM_AND_HALL: readonly string[] = [
+  '############',
+  '#.....#....#',
+  '#.....#....#',
+  '#.....#....#',
+  '#.....#....#',
+  '###..###...#',
+  '#..........#',
+  '#..........#',
+  '############',
+];
 
 /** An open floor of w × h cells inside one wall. */
 export function openMap(w: number, h: number, extra: Parameters<typeof fixtureMap>[1] = {}): MapRecord {
