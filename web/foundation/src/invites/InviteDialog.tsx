@@ -4,6 +4,7 @@
 import { useEffect, useId, useRef, useState } from 'react';
 import { translate } from '../i18n/locale';
 import { appStore } from '../store';
+import { CloseRow } from '../ui/CloseRow';
 import { Dialog } from '../ui/Dialog';
 import { copyText, createInviteLink, GUEST_LINK, type Clipboard } from './invites';
 
@@ -62,11 +63,7 @@ export function InviteDialog({ onClose, clipboard }: { readonly onClose: () => v
         {state.stage === 'done' && translate(state.copied ? 'invite.copied' : 'invite.copyFailed')}
       </p>
       {state.stage === 'done' && <LinkField link={state.link} />}
-      <div className="dialog-actions">
-        <button type="button" className="button" onClick={onClose}>
-          {translate('common.close')}
-        </button>
-      </div>
+      <CloseRow onClose={onClose} />
     </Dialog>
   );
 }

@@ -3,6 +3,7 @@
 // comes with its own feature, and until then the dialog says so.
 import { translate } from '../i18n/locale';
 import { AdminInvites } from '../invites/AdminInvites';
+import { CloseRow } from '../ui/CloseRow';
 import { Dialog } from '../ui/Dialog';
 import { EmptyState } from '../ui/EmptyState';
 
@@ -11,11 +12,7 @@ export default function AdminDialog({ onClose }: { readonly onClose: () => void 
     <Dialog title={translate('admin.title')} onClose={onClose}>
       <AdminInvites />
       <EmptyState text={translate('admin.unavailable')} />
-      <div className="dialog-actions">
-        <button type="button" className="button" onClick={onClose}>
-          {translate('common.close')}
-        </button>
-      </div>
+      <CloseRow onClose={onClose} />
     </Dialog>
   );
 }

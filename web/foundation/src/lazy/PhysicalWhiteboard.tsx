@@ -1,18 +1,8 @@
-// Loaded on first use. The feature that fills this dialog replaces its
-// content; until then it says so.
+// Loaded on first use. The feature that fills this dialog replaces it;
+// until then it says so.
 import { translate } from '../i18n/locale';
-import { Dialog } from '../ui/Dialog';
-import { EmptyState } from '../ui/EmptyState';
+import { UnavailableDialog } from '../ui/UnavailableDialog';
 
 export default function PhysicalWhiteboard({ onClose }: { readonly onClose: () => void }) {
-  return (
-    <Dialog title={translate('boards.physicalTitle')} onClose={onClose}>
-      <EmptyState text={translate('boards.physicalUnavailable')} />
-      <div className="dialog-actions">
-        <button type="button" className="button" onClick={onClose}>
-          {translate('common.close')}
-        </button>
-      </div>
-    </Dialog>
-  );
+  return <UnavailableDialog title={translate('boards.physicalTitle')} text={translate('boards.physicalUnavailable')} onClose={onClose} />;
 }

@@ -1,6 +1,7 @@
 // The list of keyboard shortcuts ("?").
 import { translate } from '../i18n/locale';
 import type { MessageKey } from '../i18n/messages/en';
+import { CloseRow } from '../ui/CloseRow';
 import { Dialog } from '../ui/Dialog';
 
 const SHORTCUTS: readonly (readonly [keys: MessageKey, action: MessageKey])[] = [
@@ -29,11 +30,7 @@ export default function ShortcutsDialog({ onClose }: { readonly onClose: () => v
           </div>
         ))}
       </dl>
-      <div className="dialog-actions">
-        <button type="button" className="button" onClick={onClose}>
-          {translate('common.close')}
-        </button>
-      </div>
+      <CloseRow onClose={onClose} />
     </Dialog>
   );
 }

@@ -15,6 +15,7 @@ import { translate } from '../../i18n/locale';
 import { slot } from '../../slots';
 import { appStore, useStore } from '../../store';
 import type { ObjectContent } from '../../store/types';
+import { CloseRow } from '../CloseRow';
 import { Dialog } from '../Dialog';
 import { EmptyState } from '../EmptyState';
 import { Lazy } from '../Lazy';
@@ -33,16 +34,6 @@ export function httpsAddress(text: string): string | null {
   }
 }
 
-// The single "Close" button at the foot of an overlay dialog.
-function CloseRow({ onClose }: { readonly onClose: () => void }) {
-  return (
-    <div className="dialog-actions">
-      <button type="button" className="button" onClick={onClose}>
-        {translate('common.close')}
-      </button>
-    </div>
-  );
-}
 
 function DebugStats() {
   const debug = useStore((state) => state.settings.debug);

@@ -14,6 +14,7 @@ import { InviteDialog } from '../../invites/InviteDialog';
 import { ProviderPanel } from '../../providers/ProviderPanel';
 import { NewSpaceDialog } from '../../spaces/NewSpaceDialog';
 import { appStore } from '../../store';
+import { CloseRow } from '../CloseRow';
 import { Dialog } from '../Dialog';
 import { EmptyState } from '../EmptyState';
 import { Lazy } from '../Lazy';
@@ -73,11 +74,7 @@ function SettingsDialog({ section, onClose }: { readonly section: SettingsSectio
           <EmptyState text={translate(section === 'audio' ? 'settings.audio.unavailable' : 'settings.video.unavailable')} />
         )}
       </div>
-      <div className="dialog-actions">
-        <button type="button" className="button" onClick={onClose}>
-          {translate('common.close')}
-        </button>
-      </div>
+      <CloseRow onClose={onClose} />
     </Dialog>
   );
 }
