@@ -2,7 +2,8 @@
 // and whether the page shows the entry screen or enters a space. `enter`
 // finishes a join or a space creation made on the entry screen.
 import type { JoinResult } from '../contract/api';
-import { addressHasLang, setLocale, translate } from '../i18n/locale';
+import { applyMe } from '../boot/bootstrap';
+import { translate } from '../i18n/locale';
 import { parseMe, type MeAnswer } from '../me';
 import { apiRequest, authRequest } from '../api/request';
 import type { AppStore } from '../store/appStore';
@@ -77,15 +78,7 @@ export async function bootstrap(deps: AccountDeps): Promise<void> {
     store.patch({ phase: 'join' });
     return;
   }
-  if (me.locale !== '' && !addressHasLang(address.location.search)) setLocale(me.locale);
-  store.patch({
-    experienceEnabled: me.experience,
-    demo: me.demo,
-    canCreateSpaces: me.canCreate,
-    openJoin: me.dev || me.demo !== null,
-    kind: me.kind,
-    email: me.email,
-  });
+  applyMe(store, me, address.location.search);
   if (!me.authenticated || (address.location.pathname === '/create' && invite === '')) {
     store.patch({ phase: 'join' });
     return;

@@ -4,12 +4,26 @@
 // (invitations, the welcome decision from saved devices) provide their own
 // bootstrap through provideBootstrap.
 import { addressHasLang, setLocale, translate } from '../i18n/locale';
-import { readMe } from '../me';
+import { readMe, type MeAnswer } from '../me';
 import type { AppStore } from '../store/appStore';
 
 export interface BootstrapRouter {
   setSpace(slug: string, name: string): void;
   loadSpaces(): Promise<boolean>;
+}
+
+// What every answer of /api/me sets: the account's language (unless the
+// address asks for one), the feature flags and the kind of user.
+export function applyMe(store: AppStore, me: MeAnswer, search: string): void {
+  if (me.locale !== '' && !addressHasLang(search)) setLocale(me.locale);
+  store.patch({
+    experienceEnabled: me.experience,
+    demo: me.demo,
+    canCreateSpaces: me.canCreate,
+    openJoin: me.dev || me.demo !== null,
+    kind: me.kind,
+    email: me.email,
+  });
 }
 
 export async function basicBootstrap(store: AppStore, router: BootstrapRouter, location: Pick<Location, 'origin' | 'pathname' | 'search'>): Promise<void> {
@@ -20,15 +34,7 @@ export async function basicBootstrap(store: AppStore, router: BootstrapRouter, l
     store.patch({ phase: 'join' });
     return;
   }
-  if (me.locale !== '' && !addressHasLang(location.search)) setLocale(me.locale);
-  store.patch({
-    experienceEnabled: me.experience,
-    demo: me.demo,
-    canCreateSpaces: me.canCreate,
-    openJoin: me.dev || me.demo !== null,
-    kind: me.kind,
-    email: me.email,
-  });
+  applyMe(store, me, location.search);
   if (!me.authenticated || location.pathname === '/create' || me.space === null) {
     store.patch({ phase: 'join' });
     return;
