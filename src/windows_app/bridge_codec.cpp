@@ -281,26 +281,8 @@ std::string JsonStringLiteral(std::string_view text) {
       continue;
     }
     // A well-formed multi-byte sequence is copied; anything else is U+FFFD.
-    std::size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) {
-      length = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      length = 3;
-      if (c == 0xE0) low = 0xA0;
-      if (c == 0xED) high = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      length = 4;
-      if (c == 0xF0) low = 0x90;
-      if (c == 0xF4) high = 0x8F;
-    }
-    bool valid = length != 0 && i + length <= text.size() && byte(i + 1) >= low &&
-                 byte(i + 1) <= high;
-    for (std::size_t k = 2; valid && k < length; ++k) {
-      valid = byte(i + k) >= 0x80 && byte(i + k) <= 0xBF;
-    }
-    if (!valid) {
+    const std::size_t length = Utf8SequenceLength(text.substr(i));
+    if (length == 0) {
       out += "\xEF\xBF\xBD";
       ++i;
       continue;

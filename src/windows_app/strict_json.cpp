@@ -144,10 +144,9 @@ bool JsonReader::ReadHex4(std::uint32_t* out) {
   return true;
 }
 
-// One multi-byte UTF-8 sequence, checked against the well-formed ranges
-// (no overlong forms, no encoded surrogates, nothing above U+10FFFF).
-bool JsonReader::ReadUtf8Sequence(std::string* out) {
-  const auto byte = [this](std::size_t i) { return static_cast<unsigned char>(text_[pos_ + i]); };
+std::size_t Utf8SequenceLength(std::string_view text) {
+  if (text.empty()) return 0;
+  const auto byte = [text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned char lead = byte(0);
   std::size_t length = 0;
   unsigned char second_min = 0x80;
@@ -156,33 +155,27 @@ bool JsonReader::ReadUtf8Sequence(std::string* out) {
     length = 2;
   } else if (lead >= 0xE0 && lead <= 0xEF) {
     length = 3;
-    if (lead == 0xE0) {
-      second_min = 0xA0;
-    }
-    if (lead == 0xED) {
-      second_max = 0x9F;
-    }
+    if (lead == 0xE0) second_min = 0xA0;
+    if (lead == 0xED) second_max = 0x9F;
   } else if (lead >= 0xF0 && lead <= 0xF4) {
     length = 4;
-    if (lead == 0xF0) {
-      second_min = 0x90;
-    }
-    if (lead == 0xF4) {
-      second_max = 0x8F;
-    }
+    if (lead == 0xF0) second_min = 0x90;
+    if (lead == 0xF4) second_max = 0x8F;
   } else {
-    return Fail("invalid UTF-8");
+    return 0;
   }
-  if (text_.size() - pos_ < length) {
-    return Fail("invalid UTF-8");
-  }
-  if (byte(1) < second_min || byte(1) > second_max) {
-    return Fail("invalid UTF-8");
-  }
+  if (text.size() < length || byte(1) < second_min || byte(1) > second_max) return 0;
   for (std::size_t i = 2; i < length; ++i) {
-    if (byte(i) < 0x80 || byte(i) > 0xBF) {
-      return Fail("invalid UTF-8");
-    }
+    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+  }
+  return length;
+}
+
+// One multi-byte UTF-8 sequence, copied to `out` when it is well-formed.
+bool JsonReader::ReadUtf8Sequence(std::string* out) {
+  const std::size_t length = Utf8SequenceLength(text_.substr(pos_));
+  if (length == 0) {
+    return Fail("invalid UTF-8");
   }
   if (out != nullptr) {
     out->append(text_.substr(pos_, length));

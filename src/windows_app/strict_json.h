@@ -17,6 +17,11 @@
 
 namespace zarn {
 
+// The length (2 to 4) of the well-formed multi-byte UTF-8 sequence that
+// `text` starts with: no overlong forms, no encoded surrogates, nothing above
+// U+10FFFF. 0 when it starts with anything else.
+std::size_t Utf8SequenceLength(std::string_view text);
+
 enum class JsonType : std::uint8_t { kInvalid, kObject, kArray, kString, kNumber, kBool, kNull };
 
 class JsonReader {
