@@ -18,6 +18,7 @@ import WebSocket from 'ws';
 import { demoMap } from '../../service/src/maps/demoMap.ts';
 import { createSpace, OPEN_SPACE_NAME, OPEN_SPACE_SLUG } from '../../service/src/spaces/spaces.ts';
 import { openDatabase } from '../../service/src/storage/db.ts';
+import { random } from '../world/measure.mjs';
 
 const root = resolve(fileURLToPath(new URL('.', import.meta.url)), '..', '..');
 const MAX_CLIENTS = 1000;
@@ -44,17 +45,6 @@ function floorMap() {
   const walls = [];
   for (let y = 0; y < n; y++) walls.push(y === 0 || y === n - 1 ? '#'.repeat(n) : `#${'.'.repeat(n - 2)}#`);
   return { w: n, h: n, walls, props: [], areas: [], spawn: { x: 48, y: 48 } };
-}
-
-function random(seed) {
-  let a = seed >>> 0;
-  return () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
 }
 
 async function startService(map) {
