@@ -65,9 +65,7 @@ export class Body {
   place(world: WorldMap, x: number, y: number, now: number): void {
     this.x = x;
     this.y = y;
-    this.dx = 0;
-    this.dy = 0;
-    this.route = null;
+    this.halt();
     this.last = now;
     this.inputAt = now;
     this.rule.area = world.areaAt(x, y);
@@ -93,10 +91,7 @@ export class Body {
 
   /** Ends a guided walk where the body stands. */
   stopGuide(): void {
-    if (!this.route) return;
-    this.route = null;
-    this.dx = 0;
-    this.dy = 0;
+    if (this.route) this.halt();
   }
 
   /** Stands still where the body is: no direction, no route. */
