@@ -1,17 +1,26 @@
-// Reading and checking JSON request bodies. Every check failure is a 400
-// with a code naming the field, so malformed input never reaches storage and
-// never becomes a 500.
+// Reading and checking JSON request bodies with the contract's decoders.
+// Every check failure is a 400 with a code naming the field, so malformed
+// input never reaches storage and never becomes a 500.
 import type { IncomingMessage } from 'node:http';
+import {
+  bool,
+  int,
+  isPlainObject,
+  oneOf as oneOfValues,
+  refused,
+  text as textField,
+  unexpectedField,
+  type Decoder,
+  type TextRule,
+} from '@zarn/contract';
 import { BodyTooLarge, readBody } from '../http';
 import { fail } from './respond';
+
+export { codePoints, isPlainObject, textLength, type TextRule } from '@zarn/contract';
 
 export const JSON_BODY_LIMIT = 16 * 1024;
 
 export type JsonObject = Record<string, unknown>;
-
-export function isPlainObject(value: unknown): value is JsonObject {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
 
 // An empty body counts as {} so that bodiless POSTs (sign-out, joining) work
 // with or without a content type.
@@ -36,37 +45,25 @@ export async function readJsonObject(req: IncomingMessage, limit = JSON_BODY_LIM
   return value;
 }
 
-export function onlyKeys(body: JsonObject, allowed: readonly string[]): void {
-  for (const key of Object.keys(body)) if (!allowed.includes(key)) fail(400, 'field', { field: key });
+/** The decoded value, or a 400 with the decoder's code (and the field, for `field`). */
+export function decoded<T>(decoder: Decoder<T>, value: unknown): T {
+  const result = decoder(value);
+  if (!refused(result)) return result;
+  return result.code === 'field' && result.field !== undefined ? fail(400, 'field', { field: result.field }) : fail(400, result.code);
 }
 
-// Lengths are counted in code points: close to what a person counts, and,
-// unlike grapheme clusters, a bound on what is stored.
-// eslint-disable-next-line @typescript-eslint/no-misused-spread
-export const codePoints = (text: string): string[] => [...text];
-export const textLength = (text: string): number => codePoints(text).length;
+/** A whole request body checked by its contract decoder. */
+export async function readRequest<T>(req: IncomingMessage, decoder: Decoder<T>, limit = JSON_BODY_LIMIT): Promise<T> {
+  return decoded(decoder, await readJsonObject(req, limit));
+}
 
-// eslint-disable-next-line no-control-regex
-const CONTROL = /[\u0000-\u001f\u007f-\u009f\u2028\u2029]/u;
-
-export interface TextRule {
-  readonly code: string;
-  readonly min?: number;
-  readonly max: number;
-  // Trim surrounding white space first (names, not passwords).
-  readonly trim?: boolean;
-  // Control characters are refused unless allowed (passwords may hold any).
-  readonly control?: boolean;
+export function onlyKeys(body: JsonObject, allowed: readonly string[]): void {
+  const key = unexpectedField(body, allowed);
+  if (key !== undefined) fail(400, 'field', { field: key });
 }
 
 export function text(body: JsonObject, key: string, rule: TextRule): string {
-  const value = body[key];
-  if (typeof value !== 'string') return fail(400, rule.code);
-  const result = rule.trim ? value.trim() : value;
-  const length = textLength(result);
-  if (length < (rule.min ?? 1) || length > rule.max) return fail(400, rule.code);
-  if (!rule.control && CONTROL.test(result)) return fail(400, rule.code);
-  return result;
+  return decoded(textField(rule), body[key]);
 }
 
 export function optionalText(body: JsonObject, key: string, rule: TextRule): string | undefined {
@@ -74,21 +71,15 @@ export function optionalText(body: JsonObject, key: string, rule: TextRule): str
 }
 
 export function integer(body: JsonObject, key: string, rule: { readonly code: string; readonly min: number; readonly max: number }): number {
-  const value = body[key];
-  if (typeof value !== 'number' || !Number.isSafeInteger(value) || value < rule.min || value > rule.max) return fail(400, rule.code);
-  return value;
+  return decoded(int(rule.min, rule.max, rule.code), body[key]);
 }
 
 export function boolean(body: JsonObject, key: string, code: string): boolean {
-  const value = body[key];
-  if (typeof value !== 'boolean') return fail(400, code);
-  return value;
+  return decoded(bool(code), body[key]);
 }
 
 export function oneOf<T extends string>(body: JsonObject, key: string, values: readonly T[], code: string): T {
-  const value = body[key];
-  if (typeof value !== 'string' || !(values as readonly string[]).includes(value)) return fail(400, code);
-  return value as T;
+  return decoded(oneOfValues(values, code), body[key]);
 }
 
 // A positive person id in a path segment.

@@ -1,9 +1,9 @@
-// Realtime messages: the shapes are defined once, in the shared protocol
-// module that the page and the local service both import; this module adds
-// the flags-byte helpers that movement and the service use at run time.
-import type { Facing, Step } from '../../../foundation/src/contract/protocol';
+// Realtime messages: the shapes are the contract's (@zarn/contract); this
+// module adds the flags-byte helpers that movement and the service use at
+// run time.
+import type { Facing, Step } from '@zarn/contract';
 
-export type * from '../../../foundation/src/contract/protocol';
+export type * from '@zarn/contract';
 
 /** Packs the flags byte of a world update. */
 export function packMoveBits(facing: number, dx: number, dy: number, running: boolean): number {
