@@ -5,13 +5,13 @@
 // result of an old visit is dropped.
 import { DEFAULT_SPEED, OfficeWorld } from '@zarn/world';
 import { bindKeys } from '@zarn/world/input/bindKeys';
-import type { ChatScope, ClientMessage, HelloMessage, PersonRecord, Status } from '../contract/protocol';
+import type { ChatScope, ClientMessage, HelloMessage, Status } from '../contract/protocol';
 import { onPageEvent } from '../events/pageEvents';
 import type { MessageParams } from '../i18n/locale';
 import type { MessageKey } from '../i18n/messages/en';
 import type { RealtimeMessage, RealtimeSocket, SocketState } from '../realtime/RealtimeSocket';
 import type { AppState, AppStore } from '../store/appStore';
-import type { PersonRecord as StorePerson, Role } from '../store/types';
+import type { Role } from '../store/types';
 import type { SessionAlerts } from './alerts';
 import { AWAY_CHECK_MS, shouldGoAway } from './autoAway';
 import { chatItemOf, chatKey, CHAT_LIMIT, LocalIds, SeenKeys } from './chatRecords';
@@ -478,7 +478,7 @@ export class OfficeSession {
       collectionsPreview: flag(cfg['collections']),
       collectionsSandbox: flag(cfg['collectionsSandbox']),
       locked,
-      roster: new Map(people.map((person) => [person.id, person as unknown as StorePerson])),
+      roster: new Map(people.map((person) => [person.id, person])),
       chat,
       phase: 'play',
       nearbyPrefs,
@@ -519,7 +519,7 @@ export class OfficeSession {
       ready,
       () => {
         const state = this.deps.store.get();
-        return this.scene ? this.scene.prepareCharacters([...state.roster.values()] as unknown as PersonRecord[], state.myAvatar.co) : Promise.resolve();
+        return this.scene ? this.scene.prepareCharacters([...state.roster.values()], state.myAvatar.co) : Promise.resolve();
       },
       () => {
         if (generation !== this.generation) return;

@@ -1,7 +1,6 @@
 // Shapes held by the page store. Records that the world protocol and the
 // feature modules define in full are typed here only as far as the store
 // itself relies on them.
-import type { Avatar } from './records';
 
 export type Phase = 'boot' | 'join' | 'play';
 export type ConnState = 'connecting' | 'open' | 'reconnecting' | 'replaced';
@@ -10,18 +9,7 @@ export type Status = 'available' | 'busy' | 'away' | 'invisible';
 export type UserKind = '' | 'account' | 'guest' | 'legacy';
 
 // Entries of the roster (hello `roster`, `p.a`).
-export interface PersonRecord {
-  readonly id: number;
-  readonly n: string;
-  readonly s: Status | 'offline';
-  readonly av?: Avatar;
-  readonly r?: Role;
-  readonly h?: number;
-  readonly m?: string;
-  readonly app?: string;
-  readonly g?: string;
-  readonly gb?: boolean;
-}
+export type { PersonRecord } from '@zarn/contract';
 
 export interface SpaceRef {
   readonly slug: string;

@@ -100,7 +100,7 @@ export const peopleHandlers = {
     let newMember = false;
     for (const person of added) {
       if (!before.roster.has(person.id) && person.r !== 'guest' && person.g === undefined) newMember = true;
-      roster.set(person.id, person as StorePerson);
+      roster.set(person.id, person);
     }
     const patch: { roster: typeof roster; status?: Status } = { roster };
     const own = added.find((person) => person.id === before.meId);
