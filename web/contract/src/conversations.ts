@@ -1,7 +1,7 @@
 // Conversations: the media rooms one is in (proximity or a room), the
 // loudspeaker, nearby listening and coworking. The service hands out the
 // media tokens inside these messages.
-import { arrayOf, bool, choose, literal, object, oneOf, optional, string, type Decoder, type Infer, type MessageOf } from './decode';
+import { arrayOf, bool, choose, literal, object, oneOf, optional, ownField, string, type Decoder, type Infer, type MessageOf } from './decode';
 import { integer } from './fields';
 
 // ---------------------------------------------------------------------------
@@ -66,7 +66,7 @@ export type SpotOn = Infer<typeof spotOn> & { op?: undefined };
 
 export type SpotMessage = SpotOff | SpotOn;
 /** The loudspeaker stops with `op` "off"; any other message starts it. */
-export const spotMessage: Decoder<SpotMessage> = (input) => ((input as { op?: unknown }).op === 'off' ? spotOff(input) : spotOn(input));
+export const spotMessage: Decoder<SpotMessage> = (input) => (ownField(input, 'op') === 'off' ? spotOff(input) : spotOn(input));
 
 export const nearMessage = object({
   t: literal('near'),

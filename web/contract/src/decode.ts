@@ -197,6 +197,11 @@ export function object<const F extends Fields>(fields: F, options: ObjectOptions
   };
 }
 
+/** An own field of `input` if it is an object, else undefined. */
+export function ownField(input: unknown, key: string): unknown {
+  return isPlainObject(input) && Object.hasOwn(input, key) ? input[key] : undefined;
+}
+
 /** The first own field of `input` not in `allowed`. */
 export function unexpectedField(input: Readonly<Record<string, unknown>>, allowed: readonly string[]): string | undefined {
   return Object.keys(input).find((key) => !allowed.includes(key));
@@ -210,8 +215,7 @@ export function choose<const Table extends Readonly<Record<string, Decoder<unkno
   code = INVALID,
 ): Decoder<Infer<Table[keyof Table]>> {
   return (input) => {
-    if (!isPlainObject(input)) return new Refusal(code);
-    const key = Object.hasOwn(input, field) ? input[field] : undefined;
+    const key = ownField(input, field);
     if (typeof key !== 'string' || !Object.hasOwn(table, key)) return new Refusal(code);
     return (table[key] as Decoder<Infer<Table[keyof Table]>>)(input);
   };

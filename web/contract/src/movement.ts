@@ -4,7 +4,7 @@
 // Positions named `x`, `y` in the messages of the service (`w`, `a`, `self`,
 // `loc`, `hf`) are world pixels (16 per cell); `go` sent by the page carries
 // cells.
-import { arrayOf, bool, finite, int, literal, map, object, oneOf, optional, string, tuple, type Decoder, type Infer, type MessageOf } from './decode';
+import { arrayOf, bool, finite, int, literal, map, object, oneOf, optional, ownField, string, tuple, type Decoder, type Infer, type MessageOf } from './decode';
 import { cell, counter, facing, integer, personId, personOrNobody, pixels, step } from './fields';
 
 // ---------------------------------------------------------------------------
@@ -34,7 +34,7 @@ export type GoToPersonMessage = Infer<typeof goToPersonMessage>;
 
 /** Going to a person when `id` is given, otherwise to a cell. */
 export const goMessage: Decoder<GoToTileMessage | GoToPersonMessage> = (input) =>
-  (input as { id?: unknown }).id !== undefined ? goToPersonMessage(input) : goToTileMessage(input);
+  ownField(input, 'id') !== undefined ? goToPersonMessage(input) : goToTileMessage(input);
 export type GoMessage = Infer<typeof goMessage>;
 
 export const syncMessage = object({ t: literal('sync') });
