@@ -131,7 +131,8 @@ export function validEntries<T>(item: Decoder<T>): (input: unknown) => T[] {
 /** A field that may be absent; `alsoAbsent` values (null, 0, …) count as absent too. */
 /*#__NO_SIDE_EFFECTS__*/
 export function optional<T>(decoder: Decoder<T>, ...alsoAbsent: readonly unknown[]): Optional<T> {
-  const read: Decoder<T | undefined> = (input) => (input === undefined || alsoAbsent.includes(input) ? undefined : decoder(input));
+  const read: Decoder<T | undefined> =
+    alsoAbsent.length === 0 ? (input) => (input === undefined ? undefined : decoder(input)) : (input) => (input === undefined || alsoAbsent.includes(input) ? undefined : decoder(input));
   return Object.assign(read, { optional: true as const });
 }
 
@@ -181,16 +182,19 @@ export interface ObjectOptions {
 /*#__NO_SIDE_EFFECTS__*/
 export function object<const F extends Fields>(fields: F, options: ObjectOptions = {}): Decoder<ObjectOf<F>> {
   const keys = Object.keys(fields);
+  const decoders = Object.values(fields);
+  const { code = INVALID, strict } = options;
   return (input) => {
-    if (!isPlainObject(input)) return new Refusal(options.code ?? INVALID);
-    if (options.strict !== undefined) {
+    if (!isPlainObject(input)) return new Refusal(code);
+    if (strict !== undefined) {
       const extra = unexpectedField(input, keys);
-      if (extra !== undefined) return new Refusal(options.strict, extra);
+      if (extra !== undefined) return new Refusal(strict, extra);
     }
     const out: Record<string, unknown> = {};
-    for (const key of keys) {
-      const value = (fields[key] as Decoder<unknown>)(Object.hasOwn(input, key) ? input[key] : undefined);
-      if (refused(value)) return value;
+    for (let i = 0; i < keys.length; i++) {
+      const key = keys[i] as string;
+      const value = (decoders[i] as Decoder<unknown>)(Object.hasOwn(input, key) ? input[key] : undefined);
+      if (value instanceof Refusal) return value;
       if (value !== undefined) out[key] = value;
     }
     return out as ObjectOf<F>;
