@@ -4,8 +4,6 @@ import { arrayOf, int, matching, object, oneOf, optional, Refusal, string, type 
 import { body, text } from './rest';
 import type { SpaceRef } from './spaces';
 
-export const role = oneOf(['member', 'admin', 'guest']);
-export type Role = Infer<typeof role>;
 export const locale = oneOf(['en', 'ru'], 'language');
 export type Locale = Infer<typeof locale>;
 

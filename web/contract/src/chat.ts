@@ -1,7 +1,6 @@
 // Chat: office and conversation messages, direct messages, announcements.
 import { arrayOf, bool, finite, int, literal, MAX_INT, object, oneOf, optional, string, type Infer, type MessageOf } from './decode';
-import { integer, personId } from './fields';
-import { MAX_RAW_TEXT } from './people';
+import { integer, MAX_RAW_TEXT, personId } from './fields';
 
 /** At most this many people are mentioned in one message. */
 export const MAX_MENTIONS = 8;

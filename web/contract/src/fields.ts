@@ -17,6 +17,14 @@ export const cell = int(0, 100_000);
 export const areaIndex = int(0, 65535);
 export const areaIndices = arrayOf(int(0, MAX_INT));
 
+// The page's limits are 500 characters of chat and 60 of a note; this
+// bounds the raw text of a frame before the service applies those rules.
+export const MAX_RAW_TEXT = 4000;
+
+/** What a person may do in a space. */
+export const role = oneOf(['member', 'admin', 'guest']);
+export type Role = Infer<typeof role>;
+
 /** 0 down, 1 left, 2 right, 3 up. */
 export const facing = oneOf([0, 1, 2, 3]);
 export type Facing = Infer<typeof facing>;

@@ -1,6 +1,7 @@
 // Invitations and joining a space with one (or by quick entry).
 import { int, oneOf, optional, type Infer } from './decode';
-import { avatarRecord, displayName, type Role } from './accounts';
+import { avatarRecord, displayName } from './accounts';
+import type { Role } from './fields';
 import { body, text } from './rest';
 
 export const INVITE_MAX_USES = 1000;

@@ -2,8 +2,8 @@
 // desktop activity, emotes, the raised hand and waves; the members
 // directory, person cards and friends.
 import { arrayOf, bool, int, literal, matching, object, oneOf, optional, string, type Infer, type MessageOf } from './decode';
-import { avatarRecord, role, type AvatarRecord, type Role } from './accounts';
-import { integer, personId } from './fields';
+import { avatarRecord, type AvatarRecord } from './accounts';
+import { integer, MAX_RAW_TEXT, personId, role, type Role } from './fields';
 
 /** A status a person can choose. */
 export const status = oneOf(['available', 'busy', 'away', 'invisible']);
@@ -43,10 +43,6 @@ export const nearbySettings = object({
   background: bool(),
 });
 export type NearbySettings = Infer<typeof nearbySettings>;
-
-// The page's limits are 500 characters of chat and 60 of a note; this
-// bounds the raw text before the service applies those rules.
-export const MAX_RAW_TEXT = 4000;
 
 // ---------------------------------------------------------------------------
 // Page to service

@@ -1,6 +1,6 @@
 // Spaces: the list of one's spaces, creating one, joining one.
 import type { Infer } from './decode';
-import type { Role } from './accounts';
+import type { Role } from './fields';
 import { body, text } from './rest';
 
 export const SPACE_NAME_MAX = 40;

@@ -5,9 +5,8 @@
 // positive integers, 0 meaning nobody. An area index is a position in the
 // map's `areas` list.
 import { arrayOf, bool, finite, literal, object, optional, string, type Infer, type MessageOf } from './decode';
-import { role } from './accounts';
 import { chatRecord } from './chat';
-import { areaIndices, integer, pixels } from './fields';
+import { areaIndices, integer, pixels, role } from './fields';
 import { mapRecord } from './map';
 import { personRecord, status } from './people';
 
