@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { Refusal, type Decoder } from './decode';
-import { avatarRecord, languageRequest, loginRequest, profileRequest, registerRequest, resendRequest, verifyRequest } from './accounts';
+import { avatarRecord, languageRequest, loginRequest, profileRequest, registerRequest, registerSelfRequest, resendRequest, verifyRequest } from './accounts';
 
 const EMAIL = 'ann@example.test';
 const refusal = (code: string, field?: string) => new Refusal(code, field);
@@ -20,7 +20,9 @@ describe('account request bodies', () => {
     ['a registration with a trimmed name', registerRequest, { email: EMAIL, password: 'long enough', name: ' Ann ' }, { email: EMAIL, password: 'long enough', name: 'Ann' }],
     ['a registration with a blank name', registerRequest, { email: EMAIL, password: 'long enough', name: '   ' }, refusal('name')],
     ['a registration with a name of 25 code points', registerRequest, { email: EMAIL, password: 'long enough', name: 'x'.repeat(25) }, refusal('name')],
-    ['a registration with a bad avatar', registerRequest, { email: EMAIL, password: 'long enough', avatar: { sk: 256 } }, refusal('avatar')],
+    ['a registration without a name', registerRequest, { email: EMAIL, password: 'long enough', avatar: { sk: 256 } }, refusal('name')],
+    ['one registering itself may keep its name', registerSelfRequest, { email: EMAIL, password: 'long enough' }, { email: EMAIL, password: 'long enough' }],
+    ['a registration with a bad avatar', registerSelfRequest, { email: EMAIL, password: 'long enough', avatar: { sk: 256 } }, refusal('avatar')],
     ['a verification code that is not text', verifyRequest, { email: EMAIL, code: 123456, password: 'long enough' }, refusal('wrong')],
     ['a resend for another purpose', resendRequest, { email: EMAIL, purpose: 'invite' }, refusal('purpose')],
     ['a profile without an avatar', profileRequest, { name: 'Ann' }, refusal('avatar')],

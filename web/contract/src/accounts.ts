@@ -97,15 +97,22 @@ export const loginRequest = body({
 });
 export type LoginRequest = Infer<typeof loginRequest>;
 
-/** POST /api/auth/register. */
-export const registerRequest = body({
+/** POST /api/auth/register by a guest or quick-entry user: the name it has stays unless a new one is given. */
+export const registerSelfRequest = body({
   email: emailAddress,
   password: newPassword,
-  /** Required unless a guest or quick-entry user registers itself. */
   name: optional(displayName),
   avatar: optional(avatarRecord),
 });
-export type RegisterRequest = Infer<typeof registerRequest>;
+export type RegisterRequest = Infer<typeof registerSelfRequest>;
+
+/** POST /api/auth/register by anyone else: the name is required. */
+export const registerRequest = body({
+  email: emailAddress,
+  password: newPassword,
+  name: displayName,
+  avatar: optional(avatarRecord),
+});
 
 /** POST /api/auth/verify. */
 export const verifyRequest = body({ email: emailAddress, code: emailedCode, password: newPassword });
