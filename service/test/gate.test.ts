@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import type { PropRecord } from '../../web/world/src/map/types';
+import type { PropRecord } from '@zarn/world';
 import { demoMap } from '../src/maps/demoMap';
 import { loadMap, saveMap } from '../src/maps/maps';
 import { doorAt, doorMode, type Door } from '../src/spaces/gate';

@@ -4,7 +4,7 @@ import { join } from 'node:path';
 import type { Database } from 'better-sqlite3';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import type { ClientMessage, Role, ServerMessage, ServerMessageOf, ServerTag } from '../../web/foundation/src/contract/protocol';
-import type { MapRecord } from '../../web/world/src/map/types';
+import type { MapRecord } from '@zarn/world';
 import { SpaceHub } from '../src/realtime/hub';
 import { OfficeMap } from '../src/realtime/officeMap';
 import type { Identity, Link, Person } from '../src/realtime/person';

@@ -1,6 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { canStand } from '../../web/world/src/movement/collision';
-import { WorldMap } from '../../web/world/src/map/world';
+import { canStand, WorldMap } from '@zarn/world';
 import { Body } from '../src/realtime/body';
 import { findRoute, nearestStandable } from '../src/realtime/pathfinding';
 import { fixtureMap } from './realtimeSocket';

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import { WorldMap } from '../../web/world/src/map/world';
+import { WorldMap } from '@zarn/world';
 import { demoMap } from '../src/maps/demoMap';
 import { FakeClock, startTestService, type TestService } from './helpers';
 import { openMap, quickPerson, step, TestSocket, useMap } from './realtimeSocket';

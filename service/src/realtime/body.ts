@@ -2,10 +2,7 @@
 // page's own rule (moveBody from @zarn/world), so the page's prediction and
 // the service agree; guided walks follow a route leg by leg.
 import type { Facing, Step } from '../../../web/foundation/src/contract/protocol';
-import { canStand, deniedUnder, DIAGONAL, moveBody, type AccessRule } from '../../../web/world/src/movement/collision';
-import { facingOf } from '../../../web/world/src/movement/localMover';
-import { packMoveBits } from '../../../web/world/src/protocol/messages';
-import type { WorldMap } from '../../../web/world/src/map/world';
+import { type AccessRule, canStand, deniedUnder, DIAGONAL, facingOf, moveBody, packMoveBits, type WorldMap } from '@zarn/world';
 import type { Point } from './pathfinding';
 
 /** Walking speed in pixels per second and the run factor, sent in hello `cfg`. */

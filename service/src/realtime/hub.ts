@@ -3,7 +3,7 @@
 // streams `w` to the people whose interest radius covers each mover.
 import type { Database } from 'better-sqlite3';
 import type { ClientMessage, HelloMessage, ServerMessage, WorldMove } from '../../../web/foundation/src/contract/protocol';
-import { INTEREST_CELL } from '../../../web/world/src/movement/interest';
+import { INTEREST_CELL } from '@zarn/world';
 import type { LogSink } from '../log';
 import type { Space } from '../spaces/spaces';
 import { RUN, SPEED } from './body';

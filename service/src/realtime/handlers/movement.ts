@@ -2,8 +2,7 @@
 // or a person, following, going home, and what stepping on stairs, portals
 // and doors does.
 import type { ClientMessageOf } from '../../../../web/foundation/src/contract/protocol';
-import { CELL } from '../../../../web/world/src/map/types';
-import { footprintRect } from '../../../../web/world/src/map/props';
+import { CELL, footprintRect } from '@zarn/world';
 import type { AdvanceResult } from '../body';
 import type { SpaceHub } from '../hub';
 import type { Trigger } from '../officeMap';

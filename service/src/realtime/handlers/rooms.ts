@@ -2,10 +2,7 @@
 // let in), locking, knocking and answering, people counts per area, using
 // notes, images and embeds, and the desk check.
 import type { ClientMessageOf, KnockNotice } from '../../../../web/foundation/src/contract/protocol';
-import { canLockRoom, INTERACT_REACH, KNOCK_REACH } from '../../../../web/world/src/map/access';
-import { officeOwners } from '../../../../web/world/src/map/areas';
-import type { AreaRecord } from '../../../../web/world/src/map/types';
-import { distanceToRect, footprintRect } from '../../../../web/world/src/map/props';
+import { type AreaRecord, canLockRoom, distanceToRect, footprintRect, INTERACT_REACH, KNOCK_REACH, officeOwners } from '@zarn/world';
 import type { SpaceHub } from '../hub';
 import type { Person } from '../person';
 
