@@ -1,13 +1,13 @@
 import { describe, expect, it } from 'vitest';
 import { canStand, WorldMap } from '@zarn/world';
-import { Body } from '../src/realtime/body';
+import { WalkingBody } from '../src/realtime/walkingBody';
 import { findRoute, nearestStandable } from '../src/realtime/pathfinding';
 import { fixtureMap } from './realtimeSocket';
 
 // Walks a route as the service does, 10 ms at a time, and returns every
 // place the body passed.
 function walk(world: WorldMap, from: { x: number; y: number }, route: { x: number; y: number }[]): [number, number][] {
-  const body = new Body(from.x, from.y, 0);
+  const body = new WalkingBody(from.x, from.y, 0);
   body.place(world, from.x, from.y, 0);
   body.guide(route, 0);
   const seen: [number, number][] = [];

@@ -6,7 +6,7 @@ import type { ClientMessage, HelloMessage, ServerMessage, WorldMove } from '../.
 import { INTEREST_CELL } from '@zarn/world';
 import type { LogSink } from '../log';
 import type { Space } from '../spaces/spaces';
-import { RUN, SPEED } from './body';
+import { RUN, SPEED } from './walkingBody';
 import { officeHistory } from './chatStore';
 import { dispatch } from './handlers';
 import { afterMovement, beforeMovement } from './handlers/movement';

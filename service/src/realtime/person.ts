@@ -2,7 +2,7 @@
 // socket that speaks for them.
 import type { AvatarRecord, NearbySettings, PersonRecord, Role, ServerMessage, Status } from '../../../web/foundation/src/contract/protocol';
 import type { UserKind } from '../accounts/users';
-import { Body } from './body';
+import { WalkingBody } from './walkingBody';
 import { TokenBucket } from './bucket';
 
 /** What the hub needs of a socket. */
@@ -38,7 +38,7 @@ export const NOTE_MAX = 60;
 export class Person {
   link: Link;
   identity: Identity;
-  readonly body: Body;
+  readonly body: WalkingBody;
   status: Status = 'available';
   note = '';
   hand = false;
@@ -78,7 +78,7 @@ export class Person {
   constructor(link: Link, identity: Identity, x: number, y: number, now: () => number) {
     this.link = link;
     this.identity = identity;
-    this.body = new Body(x, y, now());
+    this.body = new WalkingBody(x, y, now());
     this.chatLimit = new TokenBucket(8, 1, now);
     this.knockLimit = new TokenBucket(3, 0.2, now);
     // Waves, lead requests, emotes, locates: gestures aimed at others.

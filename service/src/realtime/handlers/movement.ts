@@ -3,7 +3,7 @@
 // and doors does.
 import type { ClientMessageOf } from '../../../../web/foundation/src/contract/protocol';
 import { CELL, footprintRect } from '@zarn/world';
-import type { AdvanceResult } from '../body';
+import type { AdvanceResult } from '../walkingBody';
 import type { SpaceHub } from '../hub';
 import type { Trigger } from '../officeMap';
 import { findRoute, nearestStandable } from '../pathfinding';

@@ -1,4 +1,4 @@
-// A person's authoritative position. Direction input moves the body with the
+// A walking person's authoritative position. Direction input moves the body with the
 // page's own rule (moveBody from @zarn/world), so the page's prediction and
 // the service agree; guided walks follow a route leg by leg.
 import type { Facing, Step } from '../../../web/foundation/src/contract/protocol';
@@ -27,7 +27,7 @@ export interface AdvanceResult {
 
 const sign = (v: number): Step => (v > EPS ? 1 : v < -EPS ? -1 : 0);
 
-export class Body {
+export class WalkingBody {
   dx: Step = 0;
   dy: Step = 0;
   facing: Facing = 0;
