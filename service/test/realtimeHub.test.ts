@@ -5,6 +5,7 @@ import type { Database } from 'better-sqlite3';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import type { ClientMessage, Role, ServerMessage, ServerMessageOf, ServerTag } from '../../web/foundation/src/contract/protocol';
 import type { MapRecord } from '@zarn/world';
+import { FEATURES } from '../src/realtime/features';
 import { SpaceHub } from '../src/realtime/hub';
 import { OfficeMap } from '../src/realtime/officeMap';
 import type { Identity, Link, Person } from '../src/realtime/person';
@@ -43,7 +44,7 @@ afterEach(() => {
 
 function office(map: MapRecord) {
   const clock = new FakeClock();
-  const hub = new SpaceHub({ id: 1, slug: 'team', name: 'Team', icon: '' }, new OfficeMap(map), { db, now: clock.now, log: () => undefined });
+  const hub = new SpaceHub({ id: 1, slug: 'team', name: 'Team', icon: '' }, new OfficeMap(map), { db, now: clock.now, log: () => undefined }, FEATURES);
   const identity = (id: number, name: string, role: Role = 'member'): Identity => ({ id, name, avatar: {}, kind: 'account', role, sessionHash: `s${id}` });
   const enter = (id: number, name: string, role?: Role) => {
     const link = new RecordingLink();

@@ -1,11 +1,15 @@
-// Office chat: checked, stored, then sent to everybody in the office
-// (the sender included: the page shows a message once the service has it).
-// Conversation chat (scope "g") belongs to a conversation; until the service
-// groups people into conversations nobody is in one, so it is not accepted.
+// Office chat: checked, stored, then sent to everybody in the office (the
+// sender included: the page shows a message once the service has it); the
+// greeting carries the latest messages. Conversation chat (scope "g")
+// belongs to a conversation; until the service groups people into
+// conversations nobody is in one, so it is not accepted.
 import type { ChatEntry, ClientMessageOf } from '../../../../web/foundation/src/contract/protocol';
 import { textLength } from '../../api/body';
-import { replyTarget, saveChat } from '../chatStore';
-import type { SpaceHub } from '../hub';
+import { TokenBucket } from '../bucket';
+import { officeHistory, replyTarget, saveChat } from '../chatStore';
+import { on } from '../decoders';
+import type { Feature, Hub } from '../feature';
+import { perPerson } from '../featureState';
 import type { Person } from '../person';
 
 export const CHAT_MAX = 500;
@@ -14,11 +18,13 @@ export const CHAT_MAX = 500;
 // eslint-disable-next-line no-control-regex
 const CONTROL = /[\u0000-\u0008\u000b-\u001f\u007f-\u009f\u2028\u2029]/u;
 
-export function onChat(hub: SpaceHub, person: Person, msg: ClientMessageOf<'chat'>): void {
+const chatLimit = perPerson((hub) => new TokenBucket(8, 1, () => hub.now()));
+
+function onChat(hub: Hub, person: Person, msg: ClientMessageOf<'chat'>): void {
   if (msg.sc !== 'o') return;
   const text = msg.text;
   if (text.trim() === '' || textLength(text) > CHAT_MAX || CONTROL.test(text)) return;
-  if (!person.chatLimit.take()) return;
+  if (!chatLimit(hub, person).take()) return;
   const { db } = hub.context;
   const spaceId = hub.space.id;
   // Mentions name people of this office; anything else is left out.
@@ -48,3 +54,9 @@ export function onChat(hub: SpaceHub, person: Person, msg: ClientMessageOf<'chat
   }
   hub.broadcast(entry);
 }
+
+export const chat: Feature = {
+  name: 'chat',
+  receive: { chat: on('chat', onChat) },
+  hello: (hub) => ({ chat: officeHistory(hub.context.db, hub.space.id) }),
+};

@@ -1,14 +1,16 @@
 // Movement: direction input and its acknowledgement, guided walks to a cell
-// or a person, following, going home, and what stepping on stairs, portals
-// and doors does.
+// or a person, following and lead requests, locating someone, going home,
+// and the tick that walks everybody and acts on what they step onto.
 import type { ClientMessageOf } from '../../../../web/foundation/src/contract/protocol';
-import { CELL, footprintRect } from '@zarn/world';
-import type { AdvanceResult } from '../walkingBody';
-import type { SpaceHub } from '../hub';
+import { CELL } from '@zarn/world';
+import { on } from '../decoders';
+import type { Feature, Hub } from '../feature';
 import type { Trigger } from '../officeMap';
 import { findRoute, nearestStandable } from '../pathfinding';
 import type { Person } from '../person';
-import { cancelHighFives } from './social';
+import { farSideOf, homeOf } from '../places';
+import { RUN, SPEED, type AdvanceResult } from '../walkingBody';
+import { cancelHighFives } from '../highFives';
 
 // A guided walk to a cell ends this close to the cell's centre, one to a
 // person this close to them; a follower keeps this distance.
@@ -19,14 +21,16 @@ const FOLLOW_REACH = 24;
 // leader strayed this far from where the route led.
 const FOLLOW_REPLAN_MS = 500;
 const FOLLOW_STRAY = 16;
+/** A moving person's position reaches the others at least this often. */
+export const W_REFRESH_MS = 500;
 
-function selfUpdate(hub: SpaceHub, person: Person): void {
+function selfUpdate(hub: Hub, person: Person): void {
   const b = person.body;
   person.send({ t: 'self', x: hub.px(b.x), y: hub.px(b.y), dx: b.dx, dy: b.dy, d: b.facing, r: b.run });
 }
 
 /** Brings the body to now along its current direction. */
-function catchUp(hub: SpaceHub, person: Person, now: number): void {
+function catchUp(hub: Hub, person: Person, now: number): void {
   const result = person.body.advance(hub.world, now);
   if (result.moved || result.turned) hub.markMoved(person);
 }
@@ -37,7 +41,7 @@ function endFollow(person: Person): void {
   person.send({ t: 'fol', id: 0 });
 }
 
-export function onIn(hub: SpaceHub, person: Person, msg: ClientMessageOf<'in'>): void {
+function onIn(hub: Hub, person: Person, msg: ClientMessageOf<'in'>): void {
   const now = hub.now();
   const body = person.body;
   catchUp(hub, person, now);
@@ -54,7 +58,7 @@ export function onIn(hub: SpaceHub, person: Person, msg: ClientMessageOf<'in'>):
   person.send({ t: 'a', s: msg.s, x: hub.px(body.x), y: hub.px(body.y) });
 }
 
-export function onGo(hub: SpaceHub, person: Person, msg: ClientMessageOf<'go'>): void {
+function onGo(hub: Hub, person: Person, msg: ClientMessageOf<'go'>): void {
   const { world } = hub;
   let to: { x: number; y: number };
   let reach: number;
@@ -87,7 +91,7 @@ export function onGo(hub: SpaceHub, person: Person, msg: ClientMessageOf<'go'>):
   person.send({ t: 'go', ok: true });
 }
 
-export function onSync(hub: SpaceHub, person: Person): void {
+function onSync(hub: Hub, person: Person): void {
   // The page's scene went stale while it was hidden: every avatar in view
   // again, and the own position.
   person.known.clear();
@@ -96,12 +100,12 @@ export function onSync(hub: SpaceHub, person: Person): void {
   selfUpdate(hub, person);
 }
 
-export function onView(_hub: SpaceHub, person: Person, msg: ClientMessageOf<'view'>): void {
+function onView(_hub: Hub, person: Person, msg: ClientMessageOf<'view'>): void {
   person.view = msg.n;
   person.rescan = true;
 }
 
-export function onFollow(hub: SpaceHub, person: Person, msg: ClientMessageOf<'fol'>): void {
+function onFollow(hub: Hub, person: Person, msg: ClientMessageOf<'fol'>): void {
   const leader = msg.id === 0 ? undefined : hub.people.get(msg.id);
   if (!leader || leader === person || !leader.visible) {
     if (person.follow) {
@@ -118,8 +122,25 @@ export function onFollow(hub: SpaceHub, person: Person, msg: ClientMessageOf<'fo
   person.send({ t: 'fol', id: leader.id, n: leader.name });
 }
 
+function onLead(hub: Hub, person: Person, msg: ClientMessageOf<'lead'>): void {
+  if (!person.poke.take() || !person.visible) return;
+  const target = hub.people.get(msg.id);
+  // Busy people are not disturbed.
+  if (!target || target === person || !target.visible || target.status === 'busy') return;
+  target.send({ t: 'lreq', from: person.id, n: person.name });
+}
+
+function onLocate(hub: Hub, person: Person, msg: ClientMessageOf<'loc'>): void {
+  const target = hub.people.get(msg.id);
+  if (!target || !target.visible) {
+    person.send({ t: 'loc', ok: false });
+    return;
+  }
+  person.send({ t: 'loc', ok: true, x: hub.px(target.body.x), y: hub.px(target.body.y) });
+}
+
 /** Puts a person somewhere else at once (stairs, portal, home). */
-export function teleport(hub: SpaceHub, person: Person, x: number, y: number): void {
+function teleport(hub: Hub, person: Person, x: number, y: number): void {
   person.body.place(hub.world, x, y, hub.now());
   person.trigger = hub.office.triggerAt(x, y)?.index ?? -1;
   cancelHighFives(hub, person);
@@ -128,29 +149,7 @@ export function teleport(hub: SpaceHub, person: Person, x: number, y: number): v
   person.send({ t: 'self', x: hub.px(b.x), y: hub.px(b.y), dx: 0, dy: 0, d: b.facing, r: false, tp: true });
 }
 
-type HomeKind = 'desk' | 'office' | 'spawn';
-
-function homeOf(hub: SpaceHub, person: Person): { k: HomeKind; x: number; y: number } {
-  const { world, office } = hub;
-  const rule = person.body.rule;
-  const desk = office.record.props.find((p) => p.t === 'desk' && p.assign === person.id);
-  if (desk) {
-    // In front of the desk, where its chair is.
-    const [x, y, w, h] = footprintRect(desk, world.tables);
-    const spot = nearestStandable(world, x + w / 2, y + h + 6, 32, rule);
-    if (spot) return { k: 'desk', ...spot };
-  }
-  const own = office.record.areas.find((a) => a.kind === 'room' && a.access?.mode === 'office' && (a.access.users ?? []).includes(person.id));
-  if (own) {
-    const spot = nearestStandable(world, (own.x + own.w / 2) * CELL, (own.y + own.h / 2) * CELL, Math.max(own.w, own.h) * CELL, rule);
-    if (spot) return { k: 'office', ...spot };
-  }
-  const { spawn } = office.record;
-  const spot = nearestStandable(world, spawn.x * CELL + CELL / 2, spawn.y * CELL + CELL / 2, 96) ?? { x: spawn.x * CELL + CELL / 2, y: spawn.y * CELL + CELL / 2 };
-  return { k: 'spawn', ...spot };
-}
-
-export function onHome(hub: SpaceHub, person: Person): void {
+function onHome(hub: Hub, person: Person): void {
   const home = homeOf(hub, person);
   endFollow(person);
   teleport(hub, person, home.x, home.y);
@@ -160,7 +159,7 @@ export function onHome(hub: SpaceHub, person: Person): void {
 // ---- during the tick ----
 
 /** Plans a follower's route to the leader again when it is due. */
-export function beforeMovement(hub: SpaceHub, person: Person, now: number): void {
+function beforeMovement(hub: Hub, person: Person, now: number): void {
   const follow = person.follow;
   if (!follow) return;
   const leader = hub.people.get(follow.leader);
@@ -184,32 +183,18 @@ export function beforeMovement(hub: SpaceHub, person: Person, now: number): void
   hub.markMoved(person);
 }
 
-function stepOn(hub: SpaceHub, person: Person, trigger: Trigger): void {
-  const { world, office } = hub;
-  const prop = trigger.prop;
+function stepOn(hub: Hub, person: Person, trigger: Trigger): void {
   if (trigger.kind === 'gate') {
+    // The page asks the service where the door leads (POST /api/gate).
     person.send({ t: 'gate', i: trigger.index });
     return;
   }
-  if (trigger.kind === 'portal') {
-    if (!prop.to) return;
-    const spot = nearestStandable(world, prop.to.x * CELL + CELL / 2, prop.to.y * CELL + CELL / 2, 24, person.body.rule);
-    if (spot) teleport(hub, person, spot.x, spot.y);
-    return;
-  }
-  const from = world.storeyOfY(person.body.y);
-  const to = prop.level;
-  if (to === undefined || !Number.isInteger(to) || to === from || to < 0 || to >= (office.record.floors?.length ?? 0)) return;
-  const arrival = office.arrivalStairs(from, to);
-  if (!arrival) return;
-  const landing = office.stairsLanding(arrival);
-  // Stairs arriving in a room one may not enter lead nowhere.
-  const spot = nearestStandable(world, landing.x, landing.y, 16, person.body.rule);
+  const spot = farSideOf(hub, person, trigger);
   if (spot) teleport(hub, person, spot.x, spot.y);
 }
 
 /** Guided turns to the walker, doors and stairs underfoot, the coworking flag. */
-export function afterMovement(hub: SpaceHub, person: Person, result: AdvanceResult): void {
+function afterMovement(hub: Hub, person: Person, result: AdvanceResult): void {
   if (result.turned && (person.body.guided || result.arrived)) selfUpdate(hub, person);
   const trigger = hub.office.triggerAt(person.body.x, person.body.y);
   const index = trigger?.index ?? -1;
@@ -223,3 +208,55 @@ export function afterMovement(hub: SpaceHub, person: Person, result: AdvanceResu
     person.send({ t: 'cowork', cowork });
   }
 }
+
+function walkEverybody(hub: Hub, now: number): void {
+  for (const person of hub.people.values()) {
+    beforeMovement(hub, person, now);
+    const result = person.body.advance(hub.world, now);
+    // Pages extrapolate a moving avatar along its direction with the same
+    // collision rule, so a straight walk needs only an occasional
+    // correction; turns, stops and getting stuck go out at once.
+    if (result.turned || (result.moved && now - person.sentAt >= W_REFRESH_MS) || (result.stuck && !person.stuck)) hub.markMoved(person);
+    if (result.moved || result.stuck || result.turned) person.stuck = result.stuck;
+    afterMovement(hub, person, result);
+  }
+}
+
+export const movement: Feature = {
+  name: 'movement',
+  receive: {
+    in: on('in', onIn),
+    go: on('go', onGo),
+    sync: on('sync', onSync),
+    view: on('view', onView),
+    fol: on('fol', onFollow),
+    lead: on('lead', onLead),
+    loc: on('loc', onLocate),
+    home: on('home', onHome),
+  },
+  replaced: (hub, person) => {
+    // The new page starts from a standing avatar: it knows nothing of the
+    // keys held, the walk or the following of the page it replaces.
+    person.body.advance(hub.world, hub.now());
+    person.body.halt();
+    person.follow = null;
+  },
+  hello: (hub, person) => {
+    person.cowork = hub.office.record.areas[person.body.rule.area]?.purpose === 'cowork';
+    return { cfg: { x: hub.px(person.body.x), y: hub.px(person.body.y), speed: SPEED, run: RUN, cowork: person.cowork } };
+  },
+  join: (hub, person, again) => {
+    if (!again) person.trigger = hub.office.triggerAt(person.body.x, person.body.y)?.index ?? -1;
+  },
+  leave: (hub, person) => {
+    for (const other of hub.people.values()) {
+      if (other.follow?.leader === person.id) {
+        other.follow = null;
+        other.body.stopGuide();
+        other.send({ t: 'fol', id: 0 });
+        hub.markMoved(other);
+      }
+    }
+  },
+  tick: walkEverybody,
+};
