@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import { GRANT_TTL_MS } from '../src/providers/catalogue';
-import { PROFILE_PULLS_MAX } from '../src/providers/panels';
-import { Client, FakeClock, PASSWORD, raw, signUp, signUpWithSpace, startTestService, type Json, type TestService, type TestServiceOptions } from './helpers';
+import { GRANT_TTL_MS } from '../../src/providers/catalogue';
+import { PROFILE_PULLS_MAX } from '../../src/providers/panels';
+import { Client, FakeClock, PASSWORD, raw, signUp, signUpWithSpace, startTestService, type Json, type TestService, type TestServiceOptions } from '../testing/helpers';
 
 let service: TestService;
 afterEach(() => service.stop());

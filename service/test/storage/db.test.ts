@@ -2,9 +2,9 @@ import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import BetterSqlite3 from 'better-sqlite3';
 import { afterEach, describe, expect, it } from 'vitest';
-import { DATABASE_FILE, migrate, MigrationError, openDatabase } from '../src/storage/db';
-import type { Migration } from '../src/storage/migrations';
-import { tempDir } from './helpers';
+import { DATABASE_FILE, migrate, MigrationError, openDatabase } from '../../src/storage/db';
+import type { Migration } from '../../src/storage/migrations';
+import { tempDir } from '../testing/helpers';
 
 const temps: { remove: () => void }[] = [];
 function dataDir(): string {

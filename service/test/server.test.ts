@@ -3,7 +3,7 @@ import type { AddressInfo } from 'node:net';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { requestLine } from '../src/log';
-import { BUNDLE_FILES, ENTRY_CSS, ENTRY_JS, raw, startTestService, tempDir, waitForLine, type TestService } from './helpers';
+import { BUNDLE_FILES, ENTRY_CSS, ENTRY_JS, raw, startTestService, tempDir, waitForLine, type TestService } from './testing/helpers';
 
 const FILES: Readonly<Record<string, string>> = { ...BUNDLE_FILES, 'assets/fonts/inner.woff2': 'nested' };
 

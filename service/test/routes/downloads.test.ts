@@ -3,8 +3,8 @@ import { request } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { downloadRoutes } from '../src/routes/downloads';
-import { listen, Router, type RunningServer } from '../src/server';
+import { downloadRoutes } from '../../src/routes/downloads';
+import { listen, Router, type RunningServer } from '../../src/server';
 
 function get(port: number, path: string): Promise<{ status: number; type: string | undefined; body: Buffer }> {
   return new Promise((resolve, reject) => {

@@ -7,10 +7,10 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import type { Database } from 'better-sqlite3';
 import { afterEach } from 'vitest';
-import { Presence } from '../src/people/presence';
-import { startService } from '../src/service';
-import type { RunningServer } from '../src/server';
-import { openDatabase } from '../src/storage/db';
+import { Presence } from '../../src/people/presence';
+import { startService } from '../../src/service';
+import type { RunningServer } from '../../src/server';
+import { openDatabase } from '../../src/storage/db';
 
 export const ENTRY_JS = 'index-Ab1_x-9Z.js';
 export const ENTRY_CSS = 'index-Qr7.css';

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import { Client, startTestService, type TestService } from './helpers';
-import { quickPerson } from './realtimeSocket';
+import { Client, startTestService, type TestService } from '../testing/helpers';
+import { quickPerson } from '../testing/realtimeSocket';
 
 let service: TestService;
 afterEach(() => service.stop());

@@ -1,10 +1,10 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import type { PropRecord } from '@zarn/world';
-import { demoMap } from '../src/maps/demoMap';
-import { loadMap, saveMap } from '../src/maps/maps';
-import { doorAt, doorMode, type Door } from '../src/spaces/gate';
-import { findSpace } from '../src/spaces/spaces';
-import { Client, signUp, signUpWithSpace, startTestService, type TestService } from './helpers';
+import { demoMap } from '../../src/maps/demoMap';
+import { loadMap, saveMap } from '../../src/maps/maps';
+import { doorAt, doorMode, type Door } from '../../src/spaces/gate';
+import { findSpace } from '../../src/spaces/spaces';
+import { Client, signUp, signUpWithSpace, startTestService, type TestService } from '../testing/helpers';
 
 const door = (guests: boolean, join: boolean, target: string | null = 'b'): Door => ({ target, label: 'B', guests, join });
 

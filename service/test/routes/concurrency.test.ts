@@ -3,8 +3,8 @@
 // a body at the same moment).
 import { request } from 'node:http';
 import { describe, expect, it } from 'vitest';
-import { LOGIN_FAILURES } from '../src/routes/auth';
-import { Client, FakeClock, lastCode, PASSWORD, signUp, servicesPerTest, type ApiResponse } from './helpers';
+import { LOGIN_FAILURES } from '../../src/routes/auth';
+import { Client, FakeClock, lastCode, PASSWORD, signUp, servicesPerTest, type ApiResponse } from '../testing/helpers';
 
 const start = servicesPerTest();
 

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import { Client, signUp, signUpWithSpace, startTestService, type TestService } from './helpers';
+import { Client, signUp, signUpWithSpace, startTestService, type TestService } from '../testing/helpers';
 
 let service: TestService;
 afterEach(() => service.stop());

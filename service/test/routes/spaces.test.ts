@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { Client, FakeClock, signUp, signUpWithSpace, servicesPerTest, type Json } from './helpers';
+import { Client, FakeClock, signUp, signUpWithSpace, servicesPerTest, type Json } from '../testing/helpers';
 
 const start = servicesPerTest();
 

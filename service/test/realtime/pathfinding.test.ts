@@ -1,8 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import { canStand, WorldMap } from '@zarn/world';
-import { WalkingBody } from '../src/realtime/walkingBody';
-import { findRoute, nearestStandable } from '../src/realtime/pathfinding';
-import { fixtureMap } from './realtimeSocket';
+import { WalkingBody } from '../../src/realtime/walkingBody';
+import { findRoute, nearestStandable } from '../../src/realtime/pathfinding';
+import { fixtureMap } from '../testing/realtimeSocket';
 
 // Walks a route as the service does, 10 ms at a time, and returns every
 // place the body passed.

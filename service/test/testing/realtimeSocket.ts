@@ -1,12 +1,13 @@
 // Test support for the office socket: a `ws` client that keeps every
 // message, quick-entry people with their cookies, and small fixture maps.
 import type { Database } from 'better-sqlite3';
+import { afterEach } from 'vitest';
 import WebSocket from 'ws';
-import type { ServerMessage, ServerMessageOf, ServerTag } from '../../web/foundation/src/contract/protocol';
+import type { ServerMessage, ServerMessageOf, ServerTag } from '../../../web/foundation/src/contract/protocol';
 import type { AreaRecord, MapRecord, PropRecord } from '@zarn/world';
-import { saveMap } from '../src/maps/maps';
-import { findSpace, OPEN_SPACE_SLUG } from '../src/spaces/spaces';
-import { Client, type FakeClock } from './helpers';
+import { saveMap } from '../../src/maps/maps';
+import { findSpace, OPEN_SPACE_SLUG } from '../../src/spaces/spaces';
+import { Client, FakeClock, startTestService, type TestService } from './helpers';
 
 const WAIT_MS = 5000;
 
@@ -87,6 +88,13 @@ export class TestSocket {
     }
   }
 
+  /** Marks every message of the tag received so far as taken. */
+  skip(tag: ServerTag): void {
+    this.messages.forEach((m, i) => {
+      if (m.t === tag) this.taken.add(i);
+    });
+  }
+
   /** Messages of a tag received so far (taken or not). */
   all<T extends ServerTag>(tag: T): ServerMessageOf<T>[] {
     return this.messages.filter((m): m is ServerMessageOf<T> => m.t === tag);
@@ -155,6 +163,9 @@ export function useMap(db: Database, map: MapRecord): void {
  * a place other than `from` (the next tick has run); returns that place.
  */
 export async function step(clock: FakeClock, ms: number, watcher: TestSocket, id: number, from: readonly [number, number]): Promise<[number, number]> {
+  // Only a `w` that arrives from now on can show the move; an earlier one
+  // still untaken (an arrival, a turn) would end the wait before the tick.
+  watcher.skip('w');
   clock.advance(ms);
   const at = (m: ServerMessageOf<'w'>) => (m.m ?? []).find((e) => e[0] === id);
   const w = await watcher.next('w', (m) => {
@@ -163,4 +174,46 @@ export async function step(clock: FakeClock, ms: number, watcher: TestSocket, id
   });
   const e = at(w);
   return [e?.[1] ?? NaN, e?.[2] ?? NaN];
+}
+
+/**
+ * The services and sockets of one test file's office-socket tests, closed
+ * after each test: `start` a service, `enter` a quick-entry person (or
+ * `open` a socket for one), `pair` two people who see each other.
+ */
+export function socketTests() {
+  const services: TestService[] = [];
+  const sockets: TestSocket[] = [];
+  afterEach(async () => {
+    for (const s of sockets.splice(0)) s.close();
+    for (const service of services.splice(0)) await service.stop();
+  });
+
+  async function start(clock = new FakeClock()) {
+    const service = await startTestService({ clock });
+    services.push(service);
+    return { service, port: service.running.port, clock };
+  }
+
+  async function open(port: number, person: { client: Client; id: number }, query?: string) {
+    const socket = await TestSocket.open(port, person.client.cookie, query);
+    sockets.push(socket);
+    const hello = await socket.next('hello');
+    return { socket, id: person.id, hello, client: person.client };
+  }
+
+  async function enter(port: number, name: string, query?: string) {
+    return open(port, await quickPerson(port, name), query);
+  }
+
+  /** Two people who see each other. */
+  async function pair(port: number) {
+    const ann = await enter(port, 'Ann');
+    const bob = await enter(port, 'Bob');
+    await ann.socket.next('w', (m) => (m.m ?? []).some((e) => e[0] === bob.id));
+    await bob.socket.next('w', (m) => (m.m ?? []).some((e) => e[0] === ann.id));
+    return { ann, bob };
+  }
+
+  return { sockets, start, open, enter, pair };
 }

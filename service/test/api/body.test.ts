@@ -1,7 +1,7 @@
 // Malformed requests get a 4xx with a code, whatever the endpoint.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { JSON_BODY_LIMIT } from '../src/api/body';
-import { Client, raw, signUpWithSpace, startTestService, type TestService } from './helpers';
+import { JSON_BODY_LIMIT } from '../../src/api/body';
+import { Client, raw, signUpWithSpace, startTestService, type TestService } from '../testing/helpers';
 
 let service: TestService;
 let port: number;

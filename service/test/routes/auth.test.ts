@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { Client, FakeClock, lastCode, letters, PASSWORD, signUp, servicesPerTest } from './helpers';
+import { Client, FakeClock, lastCode, letters, PASSWORD, signUp, servicesPerTest } from '../testing/helpers';
 
 const start = servicesPerTest();
 
