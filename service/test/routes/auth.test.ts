@@ -1,11 +1,14 @@
 import { describe, expect, it } from 'vitest';
-import { Client, FakeClock, lastCode, letters, PASSWORD, signUp, servicesPerTest } from '../testing/helpers';
+import { type ApiResponse, Client, FakeClock, lastCode, letters, PASSWORD, servicesPerTest, signUp } from '../testing/helpers';
+import { LOGIN_FAILURES } from '../../src/routes/auth';
 
 const start = servicesPerTest();
 
 const AVATAR = { sk: 1, hs: 0, hc: 1, sh: 4, pa: 1, co: 'frog', pt: 0 };
 const register = (client: Client, email: string, extra: Record<string, unknown> = {}) =>
   client.post('/api/auth/register', { email, password: PASSWORD, name: 'Ann', avatar: AVATAR, ...extra });
+
+const statuses = (answers: readonly { status: number }[]): number[] => answers.map((answer) => answer.status).sort((a, b) => a - b);
 
 describe('registration with an e-mailed code', () => {
   it('register → code in the dev mailbox → verify signs in with an HttpOnly, SameSite=Lax cookie; sign-out ends it', async () => {
@@ -228,5 +231,68 @@ describe('outside development mode', () => {
     expect(service.lines.some((line) => line.includes('dev-mail'))).toBe(false);
     expect((await client.get('/api/me')).body).toMatchObject({ authenticated: false, dev: false });
     expect((await client.post('/api/join', { name: 'Quick', avatar: AVATAR })).body).toEqual({ code: 'closed' });
+  });
+});
+
+// Requests sent all at once: limits and single-use codes must hold however
+// the service interleaves them (several handlers wait on a password hash or
+// a body at the same moment).
+describe('sign-in pause', () => {
+  it('holds for wrong passwords sent all at once: no more than the allowed number are even tried', async () => {
+    const { port } = await start({ clock: new FakeClock() });
+    await signUp(new Client(port), 'ann@example.test', 'Ann');
+    const tries = Array.from({ length: LOGIN_FAILURES + 6 }, () => new Client(port).post('/api/auth/login', { email: 'ann@example.test', password: 'not the one' }));
+    const answers = await Promise.all(tries);
+    expect(statuses(answers)).toEqual([...Array<number>(LOGIN_FAILURES).fill(401), ...Array<number>(6).fill(429)]);
+    // The pause covers the right password too.
+    expect((await new Client(port).post('/api/auth/login', { email: 'ann@example.test', password: PASSWORD })).status).toBe(429);
+  });
+});
+
+describe('e-mailed codes are single-use', () => {
+  it('two password resets sent at once with the same code: one wins, the other is refused', async () => {
+    const { port } = await start();
+    await signUp(new Client(port), 'ann@example.test', 'Ann');
+    await new Client(port).post('/api/auth/reset', { email: 'ann@example.test' });
+    const code = await lastCode(port, 'ann@example.test');
+    const first = new Client(port);
+    const second = new Client(port);
+    const answers: [ApiResponse, ApiResponse] = await Promise.all([
+      first.post('/api/auth/reset/confirm', { email: 'ann@example.test', code, password: 'first new password' }),
+      second.post('/api/auth/reset/confirm', { email: 'ann@example.test', code, password: 'second new password' }),
+    ]);
+    expect(statuses(answers)).toEqual([200, 400]);
+    const loser = answers.find((answer) => answer.status === 400);
+    expect(loser?.body).toEqual({ code: 'expired' });
+    // Only the winner's password works, and only the winner is signed in.
+    const winner = answers[0].status === 200 ? 'first new password' : 'second new password';
+    const other = winner === 'first new password' ? 'second new password' : 'first new password';
+    expect((await new Client(port).post('/api/auth/login', { email: 'ann@example.test', password: winner })).status).toBe(200);
+    expect((await new Client(port).post('/api/auth/login', { email: 'ann@example.test', password: other })).status).toBe(401);
+    const signedIn = [await first.get('/api/me'), await second.get('/api/me')].map((me) => me.body['authenticated']);
+    expect(signedIn.filter(Boolean)).toHaveLength(1);
+  });
+
+  it('a code replaced by a new letter while its check was under way no longer signs anyone up', async () => {
+    const clock = new FakeClock();
+    const { port } = await start({ clock });
+    const ann = new Client(port);
+    await ann.post('/api/auth/register', { email: 'ann@example.test', password: PASSWORD, name: 'Ann' });
+    const old = await lastCode(port, 'ann@example.test');
+    clock.advance(60_000);
+    const [verified, resent] = await Promise.all([
+      ann.post('/api/auth/verify', { email: 'ann@example.test', code: old, password: PASSWORD }),
+      new Client(port).post('/api/auth/resend', { email: 'ann@example.test', purpose: 'register' }),
+    ]);
+    // Either the new letter went out and the old code is dead, or the
+    // account was made first and the letter was refused; never both.
+    expect([verified.status, resent.status]).not.toEqual([200, 200]);
+    if (resent.status === 200) {
+      expect(verified.status).toBe(400);
+      const fresh = await lastCode(port, 'ann@example.test');
+      expect((await ann.post('/api/auth/verify', { email: 'ann@example.test', code: fresh, password: PASSWORD })).status).toBe(200);
+    } else {
+      expect(resent.body).toEqual({ code: 'taken' });
+    }
   });
 });

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import { FLOW_TTL_MS, GRANT_TTL_MS } from '../../src/providers/catalogue';
-import { Client, FakeClock, PASSWORD, raw, signUp, signUpWithSpace, startTestService, type Json, type TestService } from '../testing/helpers';
+import { Client, FakeClock, type Json, PASSWORD, raw, signUp, signUpWithSpace, startTestService, type TestService } from '../testing/helpers';
 
 let service: TestService;
 afterEach(() => service.stop());

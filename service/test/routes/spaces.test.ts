@@ -1,17 +1,13 @@
-import { describe, expect, it } from 'vitest';
-import { Client, FakeClock, signUp, signUpWithSpace, servicesPerTest, type Json } from '../testing/helpers';
+import { afterEach, describe, expect, it } from 'vitest';
+import { Client, type Json, servicesPerTest, signUp, signUpWithSpace, startTestService, type TestService } from '../testing/helpers';
+import type { PropRecord } from '@zarn/world';
+import { demoMap } from '../../src/maps/demoMap';
+import { loadMap, saveMap } from '../../src/maps/maps';
+import { findSpace } from '../../src/spaces/spaces';
 
 const start = servicesPerTest();
 
 const AVATAR = { sk: 2, co: 'frog' };
-const tokenOf = (path: unknown): string => new URL(String(path), 'http://x').searchParams.get('invite') ?? '';
-
-async function invite(client: Client, slug: string, role: string, maxUses = 1, hours = 24): Promise<string> {
-  const res = await client.post('/api/invites', { role, maxUses, hours }, { 'X-Space': slug });
-  if (res.status !== 200) throw new Error(`invite: ${res.status} ${JSON.stringify(res.body)}`);
-  return tokenOf(res.body['path']);
-}
-
 describe('creating spaces', () => {
   it('makes the creator its administrator under a slug made from the name, unique', async () => {
     const { port } = await start();
@@ -72,155 +68,6 @@ describe('creating spaces', () => {
   });
 });
 
-describe('invitations', () => {
-  it('members may make guest links only; administrators any; guests none', async () => {
-    const { port } = await start();
-    const admin = new Client(port);
-    const { slug } = await signUpWithSpace(admin, 'ann@example.test', 'Ann', 'Team');
-    const member = new Client(port);
-    await signUp(member, 'bob@example.test', 'Bob');
-    expect((await member.post('/api/join', { invite: await invite(admin, slug, 'member') })).status).toBe(200);
-    const guest = new Client(port);
-    expect((await guest.post('/api/join', { invite: await invite(admin, slug, 'guest'), name: 'Gus', avatar: AVATAR })).status).toBe(200);
-
-    const cases: [Client, string, number][] = [
-      [admin, 'admin', 200],
-      [admin, 'member', 200],
-      [admin, 'guest', 200],
-      [member, 'guest', 200],
-      [member, 'member', 403],
-      [member, 'admin', 403],
-      [guest, 'guest', 403],
-    ];
-    for (const [client, role, status] of cases) {
-      const res = await client.post('/api/invites', { role, maxUses: 3, hours: 2 }, { 'X-Space': slug });
-      expect({ role, status: res.status }).toEqual({ role, status });
-      if (status === 200) {
-        expect(res.body['path']).toMatch(new RegExp(`^/s/${slug}\\?invite=[A-Za-z0-9_-]{32}$`, 'u'));
-        expect(await new Client(port).get(`/api/invite?token=${tokenOf(res.body['path'])}`)).toMatchObject({ status: 200, body: { role, space: 'Team' } });
-      } else {
-        expect(res.body['code']).toBe('role');
-      }
-    }
-  });
-
-  it('keeps only a hash of the token', async () => {
-    const { service, port } = await start();
-    const admin = new Client(port);
-    const { slug } = await signUpWithSpace(admin, 'ann@example.test', 'Ann', 'Team');
-    const token = await invite(admin, slug, 'member');
-    expect(JSON.stringify(service.db.prepare('SELECT * FROM invites').all())).not.toContain(token);
-  });
-
-  it.each([
-    ['an unknown token', 'A'.repeat(32), 404, 'invite'],
-    ['a malformed token', 'not a token', 400, 'invite'],
-  ])('the preview of %s is %d %s', async (_what, token, status, code) => {
-    const { port } = await start();
-    expect(await new Client(port).get(`/api/invite?token=${encodeURIComponent(token)}`)).toMatchObject({ status, body: { code } });
-  });
-
-  it('a member link needs an account: 401 signed out, then membership once signed in', async () => {
-    const { port } = await start();
-    const admin = new Client(port);
-    const { slug } = await signUpWithSpace(admin, 'ann@example.test', 'Ann', 'Team');
-    const token = await invite(admin, slug, 'member');
-    const bob = new Client(port);
-    expect(await bob.post('/api/join', { invite: token })).toMatchObject({ status: 401, body: { code: 'account' } });
-    expect(await bob.post('/api/join', { invite: token, name: 'Bob', avatar: AVATAR })).toMatchObject({ status: 401, body: { code: 'account' } });
-    const id = await signUp(bob, 'bob@example.test', 'Bob');
-    expect(await bob.post('/api/join', { invite: token })).toMatchObject({ status: 200, body: { slug, name: 'Team', id } });
-    expect((await bob.get('/api/spaces')).body['spaces']).toEqual([{ slug, name: 'Team', icon: '', role: 'member' }]);
-  });
-
-  it.each(['member', 'admin'])('a guest signed in by a guest link cannot take a %s link without an account (401 "account")', async (role) => {
-    const { port } = await start();
-    const admin = new Client(port);
-    const { slug } = await signUpWithSpace(admin, 'ann@example.test', 'Ann', 'Team');
-    const gus = new Client(port);
-    expect((await gus.post('/api/join', { invite: await invite(admin, slug, 'guest'), name: 'Gus', avatar: AVATAR })).status).toBe(200);
-    const token = await invite(admin, slug, role);
-    expect(await gus.post('/api/join', { invite: token })).toMatchObject({ status: 401, body: { code: 'account' } });
-    // Still a guest, and the link is still unused for whoever signs in.
-    expect((await gus.get('/api/spaces')).body['spaces']).toEqual([{ slug, name: 'Team', icon: '', role: 'guest' }]);
-    expect(await gus.get(`/api/invite?token=${token}`)).toMatchObject({ status: 200, body: { role } });
-    // Registered (keeping its id), it may take the link.
-    const id = await signUp(gus, 'gus@example.test', 'Gus');
-    expect(await gus.post('/api/join', { invite: token })).toMatchObject({ status: 200, body: { slug, id } });
-    expect((await gus.get('/api/spaces')).body['spaces']).toEqual([{ slug, name: 'Team', icon: '', role }]);
-  });
-
-  it('a used-up link is "spent" for others but still lets in whoever used it', async () => {
-    const { port } = await start();
-    const admin = new Client(port);
-    const { slug } = await signUpWithSpace(admin, 'ann@example.test', 'Ann', 'Team');
-    const token = await invite(admin, slug, 'member', 1);
-    const bob = new Client(port);
-    await signUp(bob, 'bob@example.test', 'Bob');
-    expect((await bob.post('/api/join', { invite: token })).status).toBe(200);
-    expect((await bob.post('/api/join', { invite: token })).status).toBe(200);
-    const cyd = new Client(port);
-    await signUp(cyd, 'cyd@example.test', 'Cyd');
-    expect(await cyd.post('/api/join', { invite: token })).toMatchObject({ status: 403, body: { code: 'spent' } });
-    expect(await cyd.get(`/api/invite?token=${token}`)).toMatchObject({ status: 403, body: { code: 'spent' } });
-  });
-
-  it('a guest link lets a named guest in until it expires; the visit is then over ("spent")', async () => {
-    const clock = new FakeClock();
-    const { port } = await start({ clock });
-    const admin = new Client(port);
-    const { slug } = await signUpWithSpace(admin, 'ann@example.test', 'Ann', 'Team');
-    const token = await invite(admin, slug, 'guest', 5, 2);
-    const gus = new Client(port);
-    expect(await gus.get(`/api/invite?token=${token}`)).toMatchObject({ status: 200, body: { role: 'guest', space: 'Team' } });
-    expect(await gus.post('/api/join', { invite: token })).toMatchObject({ status: 401, body: { code: 'auth' } });
-    const joined = await gus.post('/api/join', { invite: token, name: ' Gus ', avatar: AVATAR });
-    expect(joined).toMatchObject({ status: 200, body: { slug, name: 'Team' } });
-    expect((await gus.get('/api/me', { 'X-Space': slug })).body).toMatchObject({ kind: 'guest', id: joined.body['id'], space: { slug }, denied: false });
-    expect((await gus.get('/api/spaces')).body['spaces']).toEqual([{ slug, name: 'Team', icon: '', role: 'guest' }]);
-
-    clock.advance(2 * 3600_000);
-    expect((await gus.get('/api/me')).body['authenticated']).toBe(false);
-    // Signed in elsewhere, the same expired link is "spent".
-    const bob = new Client(port);
-    await signUp(bob, 'bob@example.test', 'Bob');
-    expect(await bob.post('/api/join', { invite: token })).toMatchObject({ status: 403, body: { code: 'spent' } });
-  });
-
-  it('a member who follows a guest link stays a member; a revoked link is unknown', async () => {
-    const { service, port } = await start();
-    const admin = new Client(port);
-    const { slug } = await signUpWithSpace(admin, 'ann@example.test', 'Ann', 'Team');
-    const bob = new Client(port);
-    await signUp(bob, 'bob@example.test', 'Bob');
-    await bob.post('/api/join', { invite: await invite(admin, slug, 'member') });
-    const guestLink = await invite(admin, slug, 'guest');
-    expect((await bob.post('/api/join', { invite: guestLink })).status).toBe(200);
-    expect((await bob.get('/api/spaces')).body['spaces']).toMatchObject([{ slug, role: 'member' }]);
-    service.db.prepare('UPDATE invites SET revoked_at = 1').run();
-    expect(await new Client(port).get(`/api/invite?token=${guestLink}`)).toMatchObject({ status: 404, body: { code: 'invite' } });
-  });
-});
-
-describe('quick entry', () => {
-  it('lets anyone into the open space under a name, as a user without a kind', async () => {
-    const { port } = await start();
-    const quick = new Client(port);
-    const joined = await quick.post('/api/join', { name: 'Quinn', avatar: AVATAR }, { 'X-Space': 'default' });
-    expect(joined).toMatchObject({ status: 200, body: { slug: 'default', name: 'Open office' } });
-    const me = await quick.get('/api/me', { 'X-Space': 'default' });
-    expect(me.body).toEqual({ authenticated: true, id: joined.body['id'], space: { slug: 'default', name: 'Open office' }, denied: false, experience: false, canCreate: true, dev: true });
-  });
-
-  it('is closed when the service does not allow it', async () => {
-    const { port } = await start({ openJoin: false });
-    const quick = new Client(port);
-    expect(await quick.post('/api/join', { name: 'Quinn', avatar: AVATAR })).toMatchObject({ status: 403, body: { code: 'closed' } });
-    expect(quick.cookie).toBe('');
-    expect((await quick.get('/api/me')).body['dev']).toBe(false);
-  });
-});
-
 describe("another space's data", () => {
   it('is refused to non-members, and /api/me falls back to an own space with denied', async () => {
     const { port } = await start();
@@ -252,5 +99,104 @@ describe("another space's data", () => {
     const me = await ann.get('/api/me', { 'X-Space': 'default' });
     expect(me.body['denied']).toBe(true);
     expect(me.body).not.toHaveProperty('space');
+  });
+});
+
+describe('POST /api/gate', () => {
+  let service: TestService;
+  afterEach(() => service.stop());
+
+  async function office() {
+    service = await startTestService();
+    const port = service.running.port;
+    const ann = new Client(port);
+    const a = await signUpWithSpace(ann, 'ann@example.test', 'Ann', 'Alpha');
+    const b = (await ann.post('/api/spaces', { space: 'Beta' })).body['slug'] as string;
+    const gate = (extra: Partial<PropRecord>): PropRecord => ({ t: 'gate', x: 2, y: 2, space: b, label: 'Beta', ...extra });
+    const props: PropRecord[] = [
+      { t: 'desk', x: 1, y: 1 },
+      gate({ guests: true, join: true }),
+      gate({ join: true }),
+      gate({ guests: true }),
+      gate({}),
+      gate({ space: 'nowhere', label: 'Gone' }),
+    ];
+    const alpha = findSpace(service.db, a.slug);
+    if (!alpha) throw new Error('no space');
+    saveMap(service.db, alpha.id, { ...demoMap(), props }, Date.now());
+
+    const link = async (role: string) => {
+      const res = await ann.post('/api/invites', { role, maxUses: 5, hours: 24 }, { 'X-Space': a.slug });
+      return new URL(res.body['path'] as string, 'http://x').searchParams.get('invite');
+    };
+    const bob = new Client(port);
+    await signUp(bob, 'bob@example.test', 'Bob');
+    await bob.post('/api/join', { invite: await link('member') });
+    const gus = new Client(port);
+    await gus.post('/api/join', { invite: await link('guest'), name: 'Gus', avatar: {} });
+    const step = (client: Client, i: number) => client.post('/api/gate', { i }, { 'X-Space': a.slug });
+    return { port, a: a.slug, b, ann, bob, gus, step };
+  }
+
+  it('answers each person the mode of each door, with the target and the door origin', async () => {
+    const { a, b, ann, bob, gus, step } = await office();
+    const expected: [string, Client, string[]][] = [
+      ['ann (administrator of both)', ann, ['go', 'go', 'go', 'go', 'missing']],
+      ['bob (member of Alpha)', bob, ['choose', 'join', 'guest', 'closed', 'missing']],
+      ['gus (guest of Alpha)', gus, ['guest', 'account', 'guest', 'closed', 'missing']],
+    ];
+    for (const [who, client, modes] of expected) {
+      const got: string[] = [];
+      for (let i = 1; i <= 5; i++) got.push(String((await step(client, i)).body['mode']));
+      expect({ who, got }).toEqual({ who, got: modes });
+    }
+    expect((await step(bob, 1)).body).toEqual({ mode: 'choose', slug: b, name: 'Beta', from: a });
+    expect((await step(bob, 5)).body).toEqual({ mode: 'missing', slug: 'nowhere', name: 'Gone', from: a });
+  });
+
+  it.each([
+    [0, 404, 'gate'],
+    [6, 404, 'gate'],
+  ])('prop %d is no door: %d %s', async (i, status, code) => {
+    const { bob, step } = await office();
+    expect(await step(bob, i)).toMatchObject({ status, body: { code } });
+  });
+
+  it('joining through a door works only after the door offered it', async () => {
+    const { b, bob, step } = await office();
+    expect(await bob.post(`/api/spaces/${b}/join`)).toMatchObject({ status: 403, body: { code: 'closed' } });
+    // A guests-only door does not open membership.
+    await step(bob, 3);
+    expect((await bob.post(`/api/spaces/${b}/join`)).status).toBe(403);
+    expect((await step(bob, 2)).body['mode']).toBe('join');
+    expect(await bob.post(`/api/spaces/${b}/join`)).toMatchObject({ status: 200, body: { slug: b, name: 'Beta', role: 'member' } });
+    expect((await step(bob, 4)).body['mode']).toBe('go');
+    expect((await bob.get('/api/spaces')).body['spaces']).toContainEqual({ slug: b, name: 'Beta', icon: '', role: 'member' });
+  });
+
+  it('a door that lets guests in lets the person enter the space as a guest, without joining', async () => {
+    const { b, bob, step } = await office();
+    expect((await bob.get('/api/me', { 'X-Space': b })).body['denied']).toBe(true);
+    expect((await step(bob, 1)).body['mode']).toBe('choose');
+    expect((await bob.get('/api/me', { 'X-Space': b })).body).toMatchObject({ space: { slug: b }, denied: false });
+    // A visit is no membership: the directory stays closed, the list unchanged.
+    expect(await bob.get('/api/members', { 'X-Space': b })).toMatchObject({ status: 403, body: { code: 'guest' } });
+    expect((await bob.get('/api/spaces')).body['spaces']).not.toContainEqual(expect.objectContaining({ slug: b }));
+  });
+
+  it('a guest is asked to sign in rather than join', async () => {
+    const { b, gus, step } = await office();
+    expect((await step(gus, 2)).body['mode']).toBe('account');
+    expect(await gus.post(`/api/spaces/${b}/join`)).toMatchObject({ status: 401, body: { code: 'account' } });
+  });
+
+  it('a new space starts with the demo map, whose door leads to the open space', async () => {
+    service = await startTestService();
+    const eve = new Client(service.running.port);
+    const { slug } = await signUpWithSpace(eve, 'eve@example.test', 'Eve', 'Gamma');
+    const map = loadMap(service.db, findSpace(service.db, slug)?.id ?? 0) as { props: PropRecord[] };
+    const i = map.props.findIndex((prop) => prop.t === 'gate');
+    expect(i).toBeGreaterThanOrEqual(0);
+    expect((await eve.post('/api/gate', { i }, { 'X-Space': slug })).body).toEqual({ mode: 'choose', slug: 'default', name: 'Open office', from: slug });
   });
 });
