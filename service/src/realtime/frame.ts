@@ -1,12 +1,10 @@
 // A text frame of the office socket as far as dispatch needs it: a JSON
 // object with a string tag. Its fields are checked by the tag's decoder.
-import { isPlainObject } from '../api/body';
+import { isPlainObject, type JsonObject } from '../api/body';
 
 export interface TaggedFields {
   readonly t: string;
 }
-
-const tagged = (value: object): value is TaggedFields => typeof (value as Record<string, unknown>)['t'] === 'string';
 
 export function readFrame(text: string): TaggedFields | null {
   let value: unknown;
@@ -15,5 +13,5 @@ export function readFrame(text: string): TaggedFields | null {
   } catch {
     return null;
   }
-  return isPlainObject(value) && tagged(value) ? value : null;
+  return isPlainObject(value) && typeof value['t'] === 'string' ? (value as JsonObject & TaggedFields) : null;
 }

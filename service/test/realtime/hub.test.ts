@@ -1,6 +1,9 @@
 // The office hub driven directly: recording links instead of sockets and
 // ticks run by hand, for what depends on the order of events within a tick.
 import { describe, expect, it } from 'vitest';
+import type { ClientMessage } from '../../../web/foundation/src/contract/protocol';
+import { on } from '../../src/realtime/decoders';
+import type { Feature } from '../../src/realtime/feature';
 import { officeTests, shown } from '../testing/office';
 import { openMap } from '../testing/realtimeSocket';
 
@@ -60,5 +63,42 @@ describe('a socket replaced by another of the same account', () => {
     // The others see the avatar stand still.
     const last = leader.link.all('w').flatMap((w) => w.m ?? []).filter((e) => e[0] === 1).at(-1);
     expect(last?.[1]).toBe(hello?.cfg.x);
+  });
+});
+
+describe('the feature list', () => {
+  /** A feature that notes each hook the hub runs, and answers `ping`. */
+  function recorder(name: string, log: string[]): Feature {
+    return {
+      name,
+      receive: { ping: on('ping', (_hub, _person, msg) => log.push(`${name} ping ${String(msg.c)}`)) },
+      replaced: () => log.push(`${name} replaced`),
+      hello: () => {
+        log.push(`${name} hello`);
+        return {};
+      },
+      join: (_hub, _person, again) => log.push(`${name} join${again ? ' again' : ''}`),
+      leave: () => log.push(`${name} leave`),
+      tick: () => log.push(`${name} tick`),
+    };
+  }
+
+  it('runs each hook of every feature in list order, and a message through the feature that decodes it', () => {
+    const log: string[] = [];
+    // b has nothing but a tick.
+    const { hub, enter, send } = office(openMap(10, 10), [recorder('a', log), { name: 'b', tick: () => log.push('b tick') }]);
+    const ann = enter(1, 'Ann');
+    send(ann, { t: 'ping', c: 7 });
+    // A malformed message and a tag no feature receives reach nobody.
+    send(ann, { t: 'ping', c: 'x' } as unknown as ClientMessage);
+    send(ann, { t: 'sync' });
+    hub.tick();
+    enter(1, 'Ann');
+    hub.leave(ann.person, ann.person.link);
+    expect(log).toEqual(['a hello', 'a join', 'a ping 7', 'a tick', 'b tick', 'a replaced', 'a hello', 'a join again', 'a leave']);
+  });
+
+  it('refuses two features that receive the same tag', () => {
+    expect(() => office(openMap(10, 10), [recorder('a', []), recorder('b', [])])).toThrow('two features receive "ping"');
   });
 });

@@ -5,6 +5,7 @@ import type { Database } from 'better-sqlite3';
 import { afterEach, beforeEach } from 'vitest';
 import type { ClientMessage, Role, ServerMessage, ServerMessageOf, ServerTag } from '../../../web/foundation/src/contract/protocol';
 import type { MapRecord } from '@zarn/world';
+import type { Feature } from '../../src/realtime/feature';
 import { FEATURES } from '../../src/realtime/features';
 import { SpaceHub } from '../../src/realtime/hub';
 import { OfficeMap } from '../../src/realtime/officeMap';
@@ -29,7 +30,7 @@ export class RecordingLink implements Link {
   }
 }
 
-/** One test file's offices: each test gets a fresh database; `office(map)` makes a hub on it. */
+/** One test file's offices: each test gets a fresh database; `office(map)` makes a hub on it with the service's features (or the ones given). */
 export function officeTests() {
   let db: Database;
   let removeDir: () => void;
@@ -43,9 +44,9 @@ export function officeTests() {
     removeDir();
   });
 
-  function office(map: MapRecord) {
+  function office(map: MapRecord, features: readonly Feature[] = FEATURES) {
     const clock = new FakeClock();
-    const hub = new SpaceHub({ id: 1, slug: 'team', name: 'Team', icon: '' }, new OfficeMap(map), { db, now: clock.now, log: () => undefined }, FEATURES);
+    const hub = new SpaceHub({ id: 1, slug: 'team', name: 'Team', icon: '' }, new OfficeMap(map), { db, now: clock.now, log: () => undefined }, features);
     const identity = (id: number, name: string, role: Role = 'member'): Identity => ({ id, name, avatar: {}, kind: 'account', role, sessionHash: `s${id}` });
     const enter = (id: number, name: string, role?: Role) => {
       const link = new RecordingLink();
