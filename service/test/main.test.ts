@@ -4,7 +4,7 @@ import { existsSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { createInterface } from 'node:readline';
 import { afterEach, describe, expect, it } from 'vitest';
-import { BUNDLE_FILES, raw, tempDir, writeTree } from './helpers';
+import { BUNDLE_FILES, raw, tempDir, writeTree } from './testing/helpers';
 
 const serviceDir = resolve(import.meta.dirname, '..');
 const LISTENING = /^zarn service listening on http:\/\/127\.0\.0\.1:(\d+)$/u;

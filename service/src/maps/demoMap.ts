@@ -4,7 +4,7 @@
 // picture and an embedded page, and a private office when the space has an
 // owner. Stairs join the two floors. The map builder replaces it wholesale
 // once someone edits the office.
-import type { AreaRecord, MapRecord, PropRecord, StoreyRecord } from '../../../web/world/src/map/types';
+import type { AreaRecord, MapRecord, PropRecord, StoreyRecord } from '@zarn/world';
 
 export const DEMO_W = 28;
 export const DEMO_H = 32;

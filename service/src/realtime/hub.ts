@@ -1,50 +1,42 @@
-// One office while people are in it: who is there, where they stand, the
-// locked rooms and pending knocks, and the tick that moves everybody and
-// streams `w` to the people whose interest radius covers each mover.
-import type { Database } from 'better-sqlite3';
-import type { ClientMessage, HelloMessage, ServerMessage, WorldMove } from '../../../web/foundation/src/contract/protocol';
-import { INTEREST_CELL } from '../../../web/world/src/movement/interest';
-import type { LogSink } from '../log';
+// One office while people are in it: who is there and where they stand,
+// and the loop that hands each message, arrival, departure and tick to the
+// features, then streams `w` to the people whose interest radius covers
+// each mover. What a message or an arrival means is the features' business.
+import type { ClientMessage, HelloMessage, ServerMessage } from '../../../web/foundation/src/contract/protocol';
 import type { Space } from '../spaces/spaces';
-import { RUN, SPEED } from './body';
-import { officeHistory } from './chatStore';
-import { dispatch } from './handlers';
-import { afterMovement, beforeMovement } from './handlers/movement';
-import { accessChanged, areaCounts, cfgAccess, releaseEmptyLocks, personLeft, type Knock, type Lock } from './handlers/rooms';
-import { cancelHighFives } from './handlers/social';
+import type { Feature, Hub, HubContext } from './feature';
+import type { TaggedFields } from './frame';
 import type { OfficeMap } from './officeMap';
 import { nearestStandable } from './pathfinding';
 import { Person, type Identity, type Link } from './person';
+import { px, WorldStream } from './worldStream';
 
-export interface HubContext {
-  readonly db: Database;
-  readonly now: () => number;
-  readonly log: LogSink;
+// A receiver of any tag; each feature's receivers are typed per tag.
+interface AnyReceiver {
+  decode(value: unknown): ClientMessage | null;
+  handle(hub: Hub, person: Person, msg: ClientMessage): void;
 }
 
-const px = (v: number): number => Math.round(v * 100) / 100;
-
-/** A moving person's position reaches the others at least this often. */
-export const W_REFRESH_MS = 500;
-
-export class SpaceHub {
+export class SpaceHub implements Hub {
   readonly people = new Map<number, Person>();
-  readonly locks = new Map<number, Lock>();
-  readonly knocks = new Map<number, Knock>();
   // Where people stood when they left, so a reload puts them back.
   private readonly places = new Map<number, { x: number; y: number }>();
-  private counts: number[] = [];
-  private countsDirty = true;
-  // Moved or turned since the last tick.
-  private readonly moved = new Set<Person>();
-  // Left view for everybody (left the office, turned invisible) since the last tick.
-  private readonly gone = new Set<number>();
+  private readonly stream = new WorldStream();
+  private readonly receivers = new Map<string, AnyReceiver>();
 
   constructor(
     public space: Space,
     readonly office: OfficeMap,
     readonly context: HubContext,
-  ) {}
+    private readonly features: readonly Feature[],
+  ) {
+    for (const feature of features) {
+      for (const [tag, receiver] of Object.entries(feature.receive ?? {})) {
+        if (this.receivers.has(tag)) throw new Error(`two features receive "${tag}"`);
+        this.receivers.set(tag, receiver);
+      }
+    }
+  }
 
   get world() {
     return this.office.world;
@@ -73,31 +65,21 @@ export class SpaceHub {
       held.identity = identity;
       held.known.clear();
       held.rescan = true;
-      held.ready = false;
-      // The new page starts from a standing avatar: it knows nothing of the
-      // keys held, the walk or the following of the page it replaces.
-      held.body.advance(this.world, this.now());
-      held.body.halt();
-      held.follow = null;
-      this.moved.add(held);
+      for (const f of this.features) f.replaced?.(this, held);
+      this.stream.moved.add(held);
       old.close(4001, 'replaced');
-      this.sendHello(held);
-      accessChanged(this, [held]);
+      this.greet(held, true);
       return held;
     }
     const start = this.startPoint(identity.id, via);
     const person = new Person(link, identity, start.x, start.y, () => this.now());
     person.body.place(this.world, start.x, start.y, this.now());
-    person.trigger = this.office.triggerAt(start.x, start.y)?.index ?? -1;
     this.people.set(person.id, person);
     // Everybody in view gets the newcomer's avatar at the next tick; one who
     // left and came back within the same tick must not also be streamed as gone.
-    this.gone.delete(person.id);
-    this.moved.add(person);
-    this.countsDirty = true;
-    this.sendHello(person);
-    this.broadcastExcept(person, { t: 'p', a: [person.record()] });
-    accessChanged(this, [person]);
+    this.stream.gone.delete(person.id);
+    this.stream.moved.add(person);
+    this.greet(person, false);
     return person;
   }
 
@@ -106,32 +88,17 @@ export class SpaceHub {
     if (person.link !== link || this.people.get(person.id) !== person) return;
     this.people.delete(person.id);
     this.places.set(person.id, { x: person.body.x, y: person.body.y });
-    this.moved.delete(person);
-    this.gone.add(person.id);
-    this.countsDirty = true;
-    cancelHighFives(this, person);
-    personLeft(this, person);
-    for (const other of this.people.values()) {
-      if (other.follow?.leader === person.id) {
-        other.follow = null;
-        other.body.stopGuide();
-        other.send({ t: 'fol', id: 0 });
-        this.markMoved(other);
-      }
-    }
-    this.broadcast({ t: 'p', d: [person.id] });
-    if (this.locks.size > 0) releaseEmptyLocks(this);
+    this.stream.moved.delete(person);
+    this.stream.gone.add(person.id);
+    for (const f of this.features) f.leave?.(this, person);
   }
 
   private startPoint(userId: number, via: string | undefined): { x: number; y: number } {
     const { world } = this;
-    // Coming through a door: beside the door that leads back, wherever one
-    // stood on an earlier visit.
     if (via !== undefined) {
-      const gate = this.office.triggers.find((t) => t.kind === 'gate' && t.prop.space === via);
-      if (gate) {
-        const spot = nearestStandable(world, gate.x + gate.w / 2, gate.y + gate.h + 8, 48);
-        if (spot && !this.office.triggerAt(spot.x, spot.y)) return spot;
+      for (const f of this.features) {
+        const spot = f.arrive?.(this, via);
+        if (spot) return spot;
       }
     }
     // Otherwise (a reload, a reconnect) where one left.
@@ -141,53 +108,36 @@ export class SpaceHub {
     return nearestStandable(world, spawn.x * 16 + 8, spawn.y * 16 + 8, 96) ?? { x: spawn.x * 16 + 8, y: spawn.y * 16 + 8 };
   }
 
-  hello(person: Person): HelloMessage {
-    const roster = [...this.people.values()].filter((p) => p === person || p.visible).map((p) => p.record());
-    const areas = this.office.record.areas;
-    const area = areas[person.body.rule.area];
-    person.cowork = area?.purpose === 'cowork';
-    return {
-      t: 'hello',
-      you: person.id,
-      role: person.identity.role,
-      status: person.status,
-      office: this.space.name,
-      map: this.office.wire,
-      roster,
-      chat: officeHistory(this.context.db, this.space.id),
-      cfg: {
-        x: px(person.body.x),
-        y: px(person.body.y),
-        speed: SPEED,
-        run: RUN,
-        // No media server on this service: calls are not offered.
-        media: false,
-        spatial: false,
-        cowork: person.cowork,
-        meeting: false,
-        ...cfgAccess(this, person),
-        collections: false,
-        collectionsSandbox: false,
-      },
-    };
+  /** The greeting: each feature's part of it. */
+  private hello(person: Person): HelloMessage {
+    const hello: Record<string, unknown> = { t: 'hello' };
+    const cfg: Record<string, unknown> = {};
+    for (const f of this.features) {
+      const part = f.hello?.(this, person);
+      if (!part) continue;
+      const { cfg: partCfg, ...rest } = part;
+      Object.assign(hello, rest);
+      Object.assign(cfg, partCfg);
+    }
+    hello['cfg'] = cfg;
+    // Every required field is some feature's part; the greeting's tests check the whole.
+    return hello as unknown as HelloMessage;
   }
 
-  /** The greeting, and the people counts the page shows until they change. */
-  private sendHello(person: Person): void {
+  private greet(person: Person, again: boolean): void {
     person.send(this.hello(person));
-    if (this.counts.length > 0) person.send({ t: 'ac', c: this.counts });
+    for (const f of this.features) f.join?.(this, person, again);
   }
 
   // ---- messages ----
 
-  /** A message from `link`; one from a socket that was replaced or has left is dropped. */
-  receive(person: Person, link: Link, msg: ClientMessage): void {
+  /** A message from `link`; one from a socket that was replaced or has left is dropped, as is one no feature decodes. */
+  receive(person: Person, link: Link, fields: TaggedFields): void {
     if (this.people.get(person.id) !== person || person.link !== link) return;
-    dispatch(this, person, msg);
-  }
-
-  send(person: Person, msg: ServerMessage): void {
-    person.send(msg);
+    const receiver = this.receivers.get(fields.t);
+    if (!receiver) return;
+    const msg = receiver.decode(fields);
+    if (msg !== null) receiver.handle(this, person, msg);
   }
 
   broadcast(msg: ServerMessage): void {
@@ -200,132 +150,34 @@ export class SpaceHub {
     for (const p of this.people.values()) if (p !== except) p.link.send(text);
   }
 
-  /** Sends a person's changed record: to everybody, or, while invisible, only to themselves. */
   announce(person: Person): void {
     if (person.visible) this.broadcast({ t: 'p', a: [person.record()] });
     else person.send({ t: 'p', a: [person.record()] });
   }
 
-  /** Person turned invisible: gone from everybody else's roster and view. */
   hide(person: Person): void {
     this.broadcastExcept(person, { t: 'p', d: [person.id] });
-    this.gone.add(person.id);
-    this.countsDirty = true;
+    this.stream.gone.add(person.id);
   }
 
-  /** Person visible again: back in the rosters; the next tick puts the avatar back. */
   unhide(person: Person): void {
-    this.gone.delete(person.id);
+    this.stream.gone.delete(person.id);
     this.broadcastExcept(person, { t: 'p', a: [person.record()] });
     this.markMoved(person);
-    this.countsDirty = true;
   }
 
   markMoved(person: Person): void {
-    this.moved.add(person);
+    this.stream.moved.add(person);
   }
 
-  areaChanged(): void {
-    this.countsDirty = true;
-  }
-
-  /** Position messages use pixels rounded to 1/100: the page's tolerance is 0.1. */
   readonly px = px;
 
   // ---- the tick ----
 
   tick(): void {
     const now = this.now();
-    for (const person of this.people.values()) {
-      beforeMovement(this, person, now);
-      const areaBefore = person.body.rule.area;
-      const result = person.body.advance(this.world, now);
-      // Pages extrapolate a moving avatar along its direction with the same
-      // collision rule, so a straight walk needs only an occasional
-      // correction; turns, stops and getting stuck go out at once.
-      if (result.turned || (result.moved && now - person.sentAt >= W_REFRESH_MS) || (result.stuck && !person.stuck)) this.moved.add(person);
-      if (result.moved || result.stuck || result.turned) person.stuck = result.stuck;
-      afterMovement(this, person, result);
-      if (person.body.rule.area !== areaBefore) this.countsDirty = true;
-    }
-    if (this.locks.size > 0) releaseEmptyLocks(this);
-    if (this.moved.size > 0) this.countsDirty = true;
-    if (this.countsDirty) {
-      this.countsDirty = false;
-      const counts = areaCounts(this);
-      if (counts.length !== this.counts.length || counts.some((c, i) => c !== this.counts[i])) {
-        this.counts = counts;
-        this.broadcast({ t: 'ac', c: counts });
-      }
-    }
-    this.stream();
-  }
-
-  /**
-   * One `w` per person per tick: who moved in their view, who left it. Each
-   * entry is formatted once per tick and shared by every page that gets it.
-   */
-  private stream(): void {
-    const moved = this.moved;
-    const gone = this.gone;
-    const entries = new Map<Person, string>();
-    const entry = (p: Person): string => {
-      let text = entries.get(p);
-      if (text === undefined) {
-        const move: WorldMove = [p.id, px(p.body.x), px(p.body.y), p.body.bits];
-        text = JSON.stringify(move);
-        entries.set(p, text);
-      }
-      return text;
-    };
-    for (const viewer of this.people.values()) {
-      const cx = Math.floor(viewer.body.x / INTEREST_CELL);
-      const cy = Math.floor(viewer.body.y / INTEREST_CELL);
-      const full = viewer.rescan || cx !== viewer.cellX || cy !== viewer.cellY;
-      if (!full && moved.size === 0 && gone.size === 0) continue;
-      viewer.rescan = false;
-      viewer.cellX = cx;
-      viewer.cellY = cy;
-      const n = viewer.view;
-      const m: string[] = [];
-      const l: number[] = [];
-      const consider = (p: Person): void => {
-        if (p === viewer) return;
-        const inView =
-          p.visible && Math.abs(Math.floor(p.body.x / INTEREST_CELL) - cx) <= n && Math.abs(Math.floor(p.body.y / INTEREST_CELL) - cy) <= n;
-        if (inView) {
-          if (moved.has(p) || !viewer.known.has(p.id)) {
-            viewer.known.add(p.id);
-            m.push(entry(p));
-          }
-        } else if (viewer.known.delete(p.id)) {
-          l.push(p.id);
-        }
-      };
-      if (full) for (const p of this.people.values()) consider(p);
-      else for (const p of moved) consider(p);
-      for (const id of gone) if (viewer.known.delete(id)) l.push(id);
-      if (full) {
-        // Ids known from before that are no longer in the office.
-        for (const id of viewer.known) {
-          if (!this.people.has(id)) {
-            viewer.known.delete(id);
-            l.push(id);
-          }
-        }
-      }
-      if (m.length === 0 && l.length === 0) continue;
-      // The JSON of a WorldMessage, put together from the shared entries.
-      const parts = ['{"t":"w"'];
-      if (m.length > 0) parts.push(`,"m":[${m.join(',')}]`);
-      if (l.length > 0) parts.push(`,"l":[${l.join(',')}]`);
-      parts.push('}');
-      viewer.link.send(parts.join(''));
-    }
-    const now = this.now();
-    for (const p of moved) p.sentAt = now;
-    moved.clear();
-    gone.clear();
+    for (const f of this.features) f.tick?.(this, now);
+    this.stream.flush(this.people, this.now());
   }
 
   /** Ends the office: every socket closes with `code` (service shutting down). */

@@ -1,9 +1,7 @@
 // The stored map of a space as the realtime side uses it: checked for the
 // shape movement relies on, installed as a WorldMap, and sent with its
 // derived blocking grid.
-import type { MapRecord, PropRecord } from '../../../web/world/src/map/types';
-import { footprintRect, rotOf } from '../../../web/world/src/map/props';
-import { WorldMap } from '../../../web/world/src/map/world';
+import { footprintRect, type MapRecord, type PropRecord, rotOf, WorldMap } from '@zarn/world';
 import { isPlainObject } from '../api/body';
 
 // Far larger than any office; bounds the grids a stored map can make us build.

@@ -3,9 +3,7 @@
 // there under the shared movement rule (fine grid, thin walls, the person's
 // denied areas). Steps go to the 8 neighbours; a diagonal step needs both
 // orthogonal neighbours free, so walking it never clips a corner.
-import { canStand, deniedAt, deniedUnder, type AccessRule } from '../../../web/world/src/movement/collision';
-import { FINE } from '../../../web/world/src/map/grid';
-import type { WorldMap } from '../../../web/world/src/map/world';
+import { type AccessRule, canStand, deniedAt, deniedUnder, FINE, type WorldMap } from '@zarn/world';
 
 // Lattice offsets inside a fine cell: with these the 10 × 6 body covers
 // 3 × 2 fine cells, the fewest it can.

@@ -1,8 +1,8 @@
 // One person in an office: who they are, what others see of them, and the
 // socket that speaks for them.
-import type { AvatarRecord, NearbySettings, PersonRecord, Role, ServerMessage, Status } from '../../../web/foundation/src/contract/protocol';
+import type { AvatarRecord, PersonRecord, Role, ServerMessage, Status } from '../../../web/foundation/src/contract/protocol';
 import type { UserKind } from '../accounts/users';
-import { Body } from './body';
+import { WalkingBody } from './walkingBody';
 import { TokenBucket } from './bucket';
 
 /** What the hub needs of a socket. */
@@ -33,19 +33,20 @@ export interface Follow {
 // Interest radius before the page reports its own: the largest, so nobody
 // near is missed.
 export const DEFAULT_VIEW = 8;
-export const NOTE_MAX = 60;
 
+/**
+ * What every feature reads of a person: identity, socket, body, the record
+ * others see, and what the `w` stream and movement keep per person. State
+ * that only one feature reads lives in that feature (featureState.ts).
+ */
 export class Person {
   link: Link;
   identity: Identity;
-  readonly body: Body;
+  readonly body: WalkingBody;
   status: Status = 'available';
   note = '';
   hand = false;
   app = '';
-  consent = false;
-  nearby: NearbySettings | null = null;
-  ready = false;
   view = DEFAULT_VIEW;
   // Ids whose avatars this person's page has (sent in `w`, not yet left).
   readonly known = new Set<number>();
@@ -54,34 +55,22 @@ export class Person {
   // Interest cell of the last scan.
   cellX = Number.NaN;
   cellY = Number.NaN;
-  follow: Follow | null = null;
-  // When others were last sent this person's position, and whether the
-  // body is held against something while it means to move.
+  // When others were last sent this person's position.
   sentAt = -Infinity;
+  follow: Follow | null = null;
+  // Whether the body is held against something while it means to move.
   stuck = false;
   // Prop index of the trigger (stairs, portal, gate) under the feet.
   trigger = -1;
-  // Area indices last sent as denied, and whether the area was cowork.
-  deniedSent = '';
+  // Whether the area under the feet is a coworking one (last sent).
   cowork = false;
-  // Person id → when this person last waved at them (high fives, spam).
-  readonly wavedAt = new Map<number, number>();
-  // When this person last played the wave emote.
-  waveEmoteAt = -Infinity;
-  // A high five in progress: with whom, and until when.
-  highFivePartner = 0;
-  highFiveUntil = -Infinity;
-  readonly chatLimit: TokenBucket;
-  readonly knockLimit: TokenBucket;
+  // Waves, lead requests, emotes: gestures aimed at others share one limit.
   readonly poke: TokenBucket;
 
   constructor(link: Link, identity: Identity, x: number, y: number, now: () => number) {
     this.link = link;
     this.identity = identity;
-    this.body = new Body(x, y, now());
-    this.chatLimit = new TokenBucket(8, 1, now);
-    this.knockLimit = new TokenBucket(3, 0.2, now);
-    // Waves, lead requests, emotes, locates: gestures aimed at others.
+    this.body = new WalkingBody(x, y, now());
     this.poke = new TokenBucket(10, 2, now);
   }
 

@@ -12,10 +12,11 @@ import { loadMap } from '../maps/maps';
 import type { Presence } from '../people/presence';
 import { SLUG, spaceAccess, userSpaces, type Access } from '../spaces/spaces';
 import { TokenBucket } from './bucket';
+import { FEATURES } from './features';
+import { readFrame } from './frame';
 import { SpaceHub } from './hub';
 import { asMapRecord, OfficeMap } from './officeMap';
 import type { Identity, Link } from './person';
-import { parseClientMessage } from './validate';
 
 export const WS_PATH = '/ws';
 /** Close codes and reasons the page acts on. */
@@ -166,7 +167,7 @@ export class Realtime {
       console.error(`zarn service: the map of space ${access.space.slug} cannot be used:`, error);
       return null;
     }
-    const hub = new SpaceHub(access.space, office, this.context);
+    const hub = new SpaceHub(access.space, office, this.context, FEATURES);
     this.offices.set(access.space.id, { hub, idleSince: null });
     return hub;
   }
@@ -204,18 +205,13 @@ export class Realtime {
       if (isBinary) return;
       const bytes = frameText(data);
       if (bytes.length > FRAME_LIMIT || !frames.take()) return;
-      const msg = parseClientMessage(bytes.toString('utf8'));
-      if (!msg) return;
-      if (msg.t === 'bye') {
-        hub.leave(person, link);
-        ws.close(1000, 'bye');
-        return;
-      }
+      const fields = readFrame(bytes.toString('utf8'));
+      if (!fields) return;
       try {
-        hub.receive(person, link, msg);
+        hub.receive(person, link, fields);
       } catch (error) {
         // One bad message must not take the office down with it.
-        console.error(`zarn service: realtime message ${msg.t} failed:`, error);
+        console.error(`zarn service: realtime message ${fields.t} failed:`, error);
       }
     });
     ws.on('error', () => {

@@ -1,0 +1,95 @@
+// People and presence: status, note, hand, emotes, waves and high fives.
+import { describe, expect, it } from 'vitest';
+import { openMap, socketTests, useMap } from '../../testing/realtimeSocket';
+
+const { start, enter, pair } = socketTests();
+
+describe('status, note and hand', () => {
+  it('reach everybody as person records; a note is trimmed and at most 60 characters', async () => {
+    const { port } = await start();
+    const { ann, bob } = await pair(port);
+    ann.socket.send({ t: 'st', v: 'busy' });
+    expect(await bob.socket.next('p')).toMatchObject({ a: [{ id: ann.id, s: 'busy' }] });
+    ann.socket.send({ t: 'note', text: 'x'.repeat(61) });
+    ann.socket.send({ t: 'note', text: '  Lunch  ' });
+    expect(await bob.socket.next('p')).toMatchObject({ a: [{ id: ann.id, m: 'Lunch' }] });
+    ann.socket.send({ t: 'hand', b: true });
+    expect(await bob.socket.next('p')).toMatchObject({ a: [{ id: ann.id, h: 1 }] });
+  });
+
+  it('an invisible person leaves the others\' roster and view, and cannot be found or waved at', async () => {
+    const { port } = await start();
+    const { ann, bob } = await pair(port);
+    ann.socket.send({ t: 'st', v: 'invisible' });
+    expect(await bob.socket.next('p')).toEqual({ t: 'p', d: [ann.id] });
+    expect(await bob.socket.next('w', (m) => m.l !== undefined)).toEqual({ t: 'w', l: [ann.id] });
+    expect(await ann.socket.next('p', (m) => m.a?.[0]?.id === ann.id)).toMatchObject({ a: [{ id: ann.id, s: 'invisible' }] });
+    bob.socket.send({ t: 'loc', id: ann.id });
+    expect(await bob.socket.next('loc')).toEqual({ t: 'loc', ok: false });
+    bob.socket.send({ t: 'wave', id: ann.id });
+    expect(await bob.socket.next('wvr')).toEqual({ t: 'wvr', id: ann.id, st: 'offline' });
+    ann.socket.send({ t: 'st', v: 'available' });
+    expect(await bob.socket.next('p')).toMatchObject({ a: [{ id: ann.id, s: 'available' }] });
+    await bob.socket.next('w', (m) => (m.m ?? []).some((e) => e[0] === ann.id));
+    bob.socket.send({ t: 'loc', id: ann.id });
+    expect(await bob.socket.next('loc')).toEqual({ t: 'loc', ok: true, x: ann.hello.cfg.x, y: ann.hello.cfg.y });
+  });
+});
+
+describe('gestures', () => {
+  it.each([
+    ['available', 'ok'],
+    ['busy', 'busy'],
+    ['away', 'away'],
+    ['invisible', 'offline'],
+  ] as const)('a wave at someone %s answers "%s"; only an available person gets the wave', async (status, answer) => {
+    const { port, service } = await start();
+    useMap(service.db, openMap(40, 10));
+    const { ann, bob } = await pair(port);
+    if (status !== 'available') {
+      bob.socket.send({ t: 'st', v: status });
+      await ann.socket.next('p');
+    }
+    ann.socket.send({ t: 'wave', id: bob.id });
+    expect(await ann.socket.next('wvr')).toEqual({ t: 'wvr', id: bob.id, st: answer });
+    await bob.socket.settle(1);
+    expect(bob.socket.all('wv')).toEqual(answer === 'ok' ? [{ t: 'wv', from: ann.id, n: 'Ann' }] : []);
+  });
+
+  it('a wave at nobody here answers "offline"', async () => {
+    const { port } = await start();
+    const ann = await enter(port, 'Ann');
+    ann.socket.send({ t: 'wave', id: 424242 });
+    expect(await ann.socket.next('wvr')).toEqual({ t: 'wvr', id: 424242, st: 'offline' });
+  });
+
+  it('an emote goes to those who see the person, not back to them', async () => {
+    const { port } = await start();
+    const { ann, bob } = await pair(port);
+    ann.socket.send({ t: 'emo', n: 3 });
+    expect(await bob.socket.next('e')).toEqual({ t: 'e', id: ann.id, v: 3 });
+    await ann.socket.settle(1);
+    expect(ann.socket.all('e')).toEqual([]);
+  });
+
+  it.each([
+    ['both play the wave emote', { t: 'emo', n: 1 }],
+    ['both wave at each other', null],
+  ])('two people close together high-five when %s', async (_what, gesture) => {
+    const { port } = await start();
+    const { ann, bob } = await pair(port);
+    ann.socket.send(gesture ?? { t: 'wave', id: bob.id });
+    if (gesture) await bob.socket.next('e');
+    else await bob.socket.next('wv');
+    bob.socket.send(gesture ?? { t: 'wave', id: ann.id });
+    const seen = [await ann.socket.next('hf'), await bob.socket.next('hf')];
+    for (const hf of seen) {
+      expect([hf.a.id, hf.b.id].sort()).toEqual([ann.id, bob.id].sort());
+      // They stand on the same spot: they step apart to either side of it
+      // and face each other.
+      expect(hf.a).toMatchObject({ id: bob.id, x: 232, y: 184, tx: 226, ty: 184, dir: 2 });
+      expect(hf.b).toMatchObject({ id: ann.id, x: 232, y: 184, tx: 238, ty: 184, dir: 1 });
+      expect(hf).toMatchObject({ fx: 232, fy: 170 });
+    }
+  });
+});
