@@ -1,15 +1,13 @@
-// The decoder half of every feature's registrations. Each delegates, for
-// now, to the frame parser in validate.ts (same checks, same refusals), by
-// handing it the message again as text; this is the one place where the
-// shared contract's per-tag decoders replace them.
-import type { ClientTag } from '../../../web/foundation/src/contract/protocol';
+// The decoder half of every feature's registrations: the contract's decoder
+// for the tag, with a refusal dropped (null) like any malformed frame.
+import { clientDecoders, refused, type ClientMessageOf, type ClientTag } from '@zarn/contract';
 import type { Decoder, Handler, Receiver } from './feature';
-import { parseClientMessage } from './validate';
 
 function decoderOf<T extends ClientTag>(tag: T): Decoder<T> {
+  const decode = clientDecoders[tag] as (value: unknown) => ClientMessageOf<T> | object;
   return (value) => {
-    const msg = parseClientMessage(JSON.stringify(value));
-    return msg?.t === tag ? (msg as Extract<typeof msg, { t: T }>) : null;
+    const msg = decode(value);
+    return refused(msg) ? null : (msg as ClientMessageOf<T>);
   };
 }
 
