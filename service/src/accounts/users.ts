@@ -1,8 +1,13 @@
 // People: accounts, guests and quick-entry users, with their name and look.
 import type { Database } from 'better-sqlite3';
-import type { AvatarRecord, Locale } from '../../../web/foundation/src/contract/api';
-import { fail } from '../api/respond';
-import { isPlainObject, text, type JsonObject } from '../api/body';
+import {
+  avatarRecord as avatarRecordField,
+  displayName as displayNameField,
+  emailAddress as emailAddressField,
+  type AvatarRecord,
+  type Locale,
+} from '@zarn/contract';
+import { decoded, type JsonObject } from '../api/body';
 
 export type UserKind = 'account' | 'guest' | 'quick';
 
@@ -24,7 +29,7 @@ interface UserRow {
   locale: Locale | null;
 }
 
-export const NAME_MAX = 24;
+export { NAME_MAX } from '@zarn/contract';
 
 const fromRow = (row: UserRow): User => ({ ...row, avatar: JSON.parse(row.avatar) as AvatarRecord });
 
@@ -52,44 +57,15 @@ export function createUser(
 }
 
 export function displayName(body: JsonObject, key = 'name'): string {
-  return text(body, key, { code: 'name', max: NAME_MAX, trim: true });
+  return decoded(displayNameField, body[key]);
 }
 
-// An e-mail address as stored: trimmed and lower-cased, so one mailbox is
-// one account however it is typed.
 export function emailAddress(body: JsonObject): string {
-  const value = body['email'];
-  if (typeof value !== 'string') return fail(400, 'email');
-  const email = value.trim().toLowerCase();
-  if (email.length > 254 || !/^[^\s@"<>(),;:\\[\]]{1,64}@[a-z0-9](?:[a-z0-9-]*[a-z0-9])?(?:\.[a-z0-9](?:[a-z0-9-]*[a-z0-9])?)+$/u.test(email)) {
-    return fail(400, 'email');
-  }
-  return email;
+  return decoded(emailAddressField, body['email']);
 }
 
-const AVATAR_INDEX_FIELDS = ['sk', 'hs', 'hc', 'sh', 'pa', 'os', 'pt'] as const;
-const AVATAR_ID_FIELDS = ['co', 'cp'] as const;
-const LOOK_SLOTS = 22;
-
-// The look as the page describes it: small indices, catalogue ids and the
-// constructor's slot list. Anything else is refused rather than stored.
 export function avatarRecord(value: unknown): AvatarRecord {
-  if (!isPlainObject(value)) return fail(400, 'avatar');
-  const avatar: Record<string, unknown> = {};
-  for (const [key, field] of Object.entries(value)) {
-    if ((AVATAR_INDEX_FIELDS as readonly string[]).includes(key)) {
-      if (typeof field !== 'number' || !Number.isInteger(field) || field < 0 || field > 255) return fail(400, 'avatar');
-    } else if ((AVATAR_ID_FIELDS as readonly string[]).includes(key)) {
-      if (typeof field !== 'string' || !/^[a-z0-9_-]{0,48}$/u.test(field)) return fail(400, 'avatar');
-    } else if (key === 'lk') {
-      if (!Array.isArray(field) || field.length > LOOK_SLOTS) return fail(400, 'avatar');
-      if (!field.every((slot) => typeof slot === 'number' && Number.isInteger(slot) && slot >= -1 && slot <= 65535)) return fail(400, 'avatar');
-    } else {
-      return fail(400, 'avatar');
-    }
-    avatar[key] = field;
-  }
-  return avatar;
+  return decoded(avatarRecordField, value);
 }
 
 export function optionalAvatar(body: JsonObject): AvatarRecord | undefined {

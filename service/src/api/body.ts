@@ -3,10 +3,8 @@
 // input never reaches storage and never becomes a 500.
 import type { IncomingMessage } from 'node:http';
 import {
-  bool,
   int,
   isPlainObject,
-  oneOf as oneOfValues,
   refused,
   text as textField,
   unexpectedField,
@@ -66,21 +64,12 @@ export function text(body: JsonObject, key: string, rule: TextRule): string {
   return decoded(textField(rule), body[key]);
 }
 
-export function optionalText(body: JsonObject, key: string, rule: TextRule): string | undefined {
-  return body[key] === undefined ? undefined : text(body, key, rule);
-}
 
 export function integer(body: JsonObject, key: string, rule: { readonly code: string; readonly min: number; readonly max: number }): number {
   return decoded(int(rule.min, rule.max, rule.code), body[key]);
 }
 
-export function boolean(body: JsonObject, key: string, code: string): boolean {
-  return decoded(bool(code), body[key]);
-}
 
-export function oneOf<T extends string>(body: JsonObject, key: string, values: readonly T[], code: string): T {
-  return decoded(oneOfValues(values, code), body[key]);
-}
 
 // A positive person id in a path segment.
 export function idParam(segment: string | undefined): number {

@@ -1,25 +1,21 @@
 // /api/auth/*: registration with an e-mailed code, sign-in, password reset
 // and sign-out.
 import type { AvatarRecord, SignedIn } from '../../../web/foundation/src/contract/api';
-import { codePoints, onlyKeys, oneOf, readJsonObject, text, type JsonObject } from '../api/body';
+import { loginRequest, registerRequest, registerSelfRequest, resendRequest, resetConfirmRequest, resetRequest, verifyRequest } from '@zarn/contract';
+import { codePoints, readRequest } from '../api/body';
 import { WindowLimiter } from '../api/rateLimit';
 import { apiRoute, fail, tooMany } from '../api/respond';
 import { callerOf, signIn, signOut } from '../accounts/caller';
 import { EmailCodes, type LetterText } from '../accounts/codes';
-import { hashPassword, PASSWORD_MAX, PASSWORD_MIN, verifyPassword } from '../accounts/passwords';
+import { hashPassword, verifyPassword } from '../accounts/passwords';
 import { deleteUserSessions } from '../accounts/sessions';
-import { createUser, displayName, emailAddress, findAccount, getUser, NAME_MAX, optionalAvatar } from '../accounts/users';
+import { createUser, findAccount, getUser, NAME_MAX } from '../accounts/users';
 import { sendEmpty, sendJson } from '../http';
 import type { RouteModule } from '../server';
 
 // Wrong passwords per address before sign-in pauses.
 export const LOGIN_FAILURES = 10;
 export const LOGIN_WINDOW_MS = 15 * 60_000;
-
-const newPassword = (body: JsonObject): string => text(body, 'password', { code: 'password', min: PASSWORD_MIN, max: PASSWORD_MAX, control: true });
-
-// A code of the wrong shape is simply a wrong code.
-const codeOf = (body: JsonObject): string => (typeof body['code'] === 'string' ? body['code'] : fail(400, 'wrong'));
 
 const registerLetter = (code: string): LetterText => ({
   subject: 'Your Zarn code',
@@ -54,16 +50,11 @@ export const authRoutes: RouteModule = (router, context) => {
   router.post(
     '/api/auth/register',
     apiRoute(async ({ req, res }) => {
-      const body = await readJsonObject(req);
-      onlyKeys(body, ['email', 'password', 'name', 'avatar']);
-      const email = emailAddress(body);
-      newPassword(body);
       // A guest or quick-entry user registers itself: the name it has stays
       // unless a new one is given.
       const caller = callerOf(context, req);
       const self = caller && caller.user.kind !== 'account' ? caller.user : null;
-      const name = self && body['name'] === undefined ? null : displayName(body);
-      const avatar = optionalAvatar(body);
+      const { email, name = null, avatar } = await readRequest(req, self ? registerSelfRequest : registerRequest);
       if (findAccount(db, email)) fail(409, 'taken');
       const sent = codes.send(email, 'register', { userId: self?.id ?? null, name, avatar: avatar ? JSON.stringify(avatar) : null }, registerLetter);
       sendJson(res, 200, sent);
@@ -73,11 +64,7 @@ export const authRoutes: RouteModule = (router, context) => {
   router.post(
     '/api/auth/verify',
     apiRoute(async ({ req, res }) => {
-      const body = await readJsonObject(req);
-      onlyKeys(body, ['email', 'code', 'password']);
-      const email = emailAddress(body);
-      const code = codeOf(body);
-      const password = newPassword(body);
+      const { email, code, password } = await readRequest(req, verifyRequest);
       const pending = codes.check(email, 'register', code);
       const hash = await hashPassword(password);
       const caller = callerOf(context, req);
@@ -112,12 +99,7 @@ export const authRoutes: RouteModule = (router, context) => {
   router.post(
     '/api/auth/login',
     apiRoute(async ({ req, res }) => {
-      const body = await readJsonObject(req);
-      onlyKeys(body, ['email', 'password']);
-      const email = emailAddress(body);
-      // No length rule here beyond the upper bound: a password that could
-      // never have been set is just a wrong one.
-      const password = text(body, 'password', { code: 'login', max: PASSWORD_MAX, control: true });
+      const { email, password } = await readRequest(req, loginRequest);
       const wait = loginFailures.wait(email);
       if (wait > 0) tooMany(wait);
       // Counted before the (slow) comparison, so that requests sent all at
@@ -134,20 +116,15 @@ export const authRoutes: RouteModule = (router, context) => {
   router.post(
     '/api/auth/reset',
     apiRoute(async ({ req, res }) => {
-      const body = await readJsonObject(req);
-      onlyKeys(body, ['email']);
-      sendJson(res, 200, sendReset(emailAddress(body)));
+      const { email } = await readRequest(req, resetRequest);
+      sendJson(res, 200, sendReset(email));
     }),
   );
 
   router.post(
     '/api/auth/reset/confirm',
     apiRoute(async ({ req, res }) => {
-      const body = await readJsonObject(req);
-      onlyKeys(body, ['email', 'code', 'password']);
-      const email = emailAddress(body);
-      const code = codeOf(body);
-      const password = newPassword(body);
+      const { email, code, password } = await readRequest(req, resetConfirmRequest);
       const pending = codes.check(email, 'reset', code);
       const hash = await hashPassword(password);
       const userId = pending.userId ?? fail(400, 'wrong');
@@ -169,10 +146,7 @@ export const authRoutes: RouteModule = (router, context) => {
   router.post(
     '/api/auth/resend',
     apiRoute(async ({ req, res }) => {
-      const body = await readJsonObject(req);
-      onlyKeys(body, ['email', 'purpose']);
-      const email = emailAddress(body);
-      const purpose = oneOf(body, 'purpose', ['register', 'reset'] as const, 'purpose');
+      const { email, purpose } = await readRequest(req, resendRequest);
       if (purpose === 'reset') {
         sendJson(res, 200, sendReset(email));
         return;

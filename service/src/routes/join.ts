@@ -1,17 +1,17 @@
 // Invitations and entry: the preview of a link, making links, and joining a
 // space by a link or, when the service allows it, by quick entry.
-import type { CreateInviteResult, InvitePreview, JoinResult, Role } from '../../../web/foundation/src/contract/api';
-import { integer, oneOf, onlyKeys, readJsonObject, text } from '../api/body';
+import type { CreateInviteResult, InvitePreview, JoinResult } from '../../../web/foundation/src/contract/api';
+import { createInviteRequest, joinRequest } from '@zarn/contract';
+import { readRequest } from '../api/body';
 import { apiRoute, fail } from '../api/respond';
 import { callerOf, requireCaller, requireSpace, signIn } from '../accounts/caller';
 import { TOKEN_SHAPE } from '../accounts/secrets';
-import { createUser, displayName, optionalAvatar } from '../accounts/users';
+import { createUser } from '../accounts/users';
 import { sendJson } from '../http';
 import type { RouteModule } from '../server';
-import { createInvite, findInvite, INVITE_MAX_HOURS, INVITE_MAX_USES, inviteStatus, useInvite, type Invite } from '../spaces/invites';
+import { createInvite, findInvite, inviteStatus, useInvite, type Invite } from '../spaces/invites';
 import { addMembership, findSpace, membership, OPEN_SPACE_SLUG, outranks, spaceById, type Space } from '../spaces/spaces';
 
-const ROLES: readonly Role[] = ['member', 'guest', 'admin'];
 
 export const joinRoutes: RouteModule = (router, context) => {
   const { db, now, openJoin } = context;
@@ -39,11 +39,7 @@ export const joinRoutes: RouteModule = (router, context) => {
     '/api/invites',
     apiRoute(async ({ req, res }) => {
       const caller = requireCaller(context, req);
-      const body = await readJsonObject(req);
-      onlyKeys(body, ['role', 'maxUses', 'hours']);
-      const role = oneOf(body, 'role', ROLES, 'role');
-      const maxUses = integer(body, 'maxUses', { code: 'maxUses', min: 1, max: INVITE_MAX_USES });
-      const hours = integer(body, 'hours', { code: 'hours', min: 1, max: INVITE_MAX_HOURS });
+      const { role, maxUses, hours } = await readRequest(req, createInviteRequest);
       const here = requireSpace(context, req, caller);
       // Members may bring guests; only administrators hand out membership.
       if (!here.member || here.role === 'guest' || (role !== 'guest' && here.role !== 'admin')) fail(403, 'role');
@@ -60,11 +56,7 @@ export const joinRoutes: RouteModule = (router, context) => {
   router.post(
     '/api/join',
     apiRoute(async ({ req, res }) => {
-      const body = await readJsonObject(req);
-      onlyKeys(body, ['invite', 'name', 'avatar']);
-      const token = body['invite'] === undefined ? undefined : text(body, 'invite', { code: 'invite', max: 128 });
-      const name = body['name'] === undefined ? undefined : displayName(body);
-      const avatar = optionalAvatar(body) ?? {};
+      const { invite: token, name, avatar = {} } = await readRequest(req, joinRequest);
       const caller = callerOf(context, req);
       const joined = (space: Space, id: number) => {
         sendJson(res, 200, { slug: space.slug, name: space.name, id } satisfies JoinResult);

@@ -4,16 +4,16 @@ import type {
   FriendChange,
   FriendEntry,
   FriendsResponse,
-  Locale,
   MembersResponse,
   PersonResponse,
   PersonSpace,
   Role,
 } from '../../../web/foundation/src/contract/api';
-import { idParam, oneOf, onlyKeys, readJsonObject } from '../api/body';
+import { languageRequest, profileRequest } from '@zarn/contract';
+import { idParam, readRequest } from '../api/body';
 import { apiRoute, fail } from '../api/respond';
 import { requireCaller, requestedSlug, requireSpace, type Caller } from '../accounts/caller';
-import { avatarRecord, displayName, getUser, type User } from '../accounts/users';
+import { getUser, type User } from '../accounts/users';
 import { sendEmpty, sendJson } from '../http';
 import { askFriend, dropFriend, friendsOf, friendState, mayLookUp, shareSpace } from '../people/friends';
 import type { RouteModule } from '../server';
@@ -29,10 +29,7 @@ export const peopleRoutes: RouteModule = (router, context) => {
     '/api/profile',
     apiRoute(async ({ req, res }) => {
       const { user } = requireCaller(context, req);
-      const body = await readJsonObject(req);
-      onlyKeys(body, ['name', 'avatar']);
-      const name = displayName(body);
-      const avatar = avatarRecord(body['avatar']);
+      const { name, avatar } = await readRequest(req, profileRequest);
       db.prepare('UPDATE users SET name = ?, avatar = ? WHERE id = ?').run(name, JSON.stringify(avatar), user.id);
       sendEmpty(res, 204);
     }),
@@ -42,9 +39,7 @@ export const peopleRoutes: RouteModule = (router, context) => {
     '/api/profile/language',
     apiRoute(async ({ req, res }) => {
       const { user } = requireCaller(context, req);
-      const body = await readJsonObject(req);
-      onlyKeys(body, ['language']);
-      const language = oneOf<Locale>(body, 'language', ['en', 'ru'], 'language');
+      const { language } = await readRequest(req, languageRequest);
       db.prepare('UPDATE users SET locale = ? WHERE id = ?').run(language, user.id);
       sendEmpty(res, 204);
     }),

@@ -13,7 +13,8 @@ import type {
   ProviderStartResult,
   RemindersResponse,
 } from '../../../web/foundation/src/contract/api';
-import { boolean, idParam, onlyKeys, oneOf, readJsonObject } from '../api/body';
+import { providerFinishRequest, providerSettingRequest, providerStartRequest, remindersRequest } from '@zarn/contract';
+import { idParam, readRequest } from '../api/body';
 import { apiRoute, fail } from '../api/respond';
 import { requireCaller } from '../accounts/caller';
 import { getUser, type User } from '../accounts/users';
@@ -24,9 +25,6 @@ import { providerProfile, type ProviderProfileResponse } from '../providers/pane
 import { dueReminders, eventOfReceipt, LATE_MS, type CalendarEvent } from '../providers/reminders';
 import { mayLookUp } from '../people/friends';
 import type { RouteModule, ServiceContext } from '../server';
-
-export const DEVICE_SHAPE = /^[A-Za-z0-9_-]{43}$/u;
-export const ACK_MAX = 100;
 
 export const authorizePath = (provider: ProviderId): string => `/dev/providers/${provider}/authorize`;
 
@@ -72,12 +70,7 @@ export const providerRoutes: RouteModule = (router, context) => {
     '/api/providers/reminders',
     apiRoute(async ({ req, res }) => {
       const user = member(req);
-      const body = await readJsonObject(req);
-      onlyKeys(body, ['device', 'ack']);
-      const device = body['device'];
-      if (typeof device !== 'string' || !DEVICE_SHAPE.test(device)) fail(400, 'device');
-      const ack = body['ack'] ?? [];
-      if (!Array.isArray(ack) || ack.length > ACK_MAX || !ack.every((receipt) => typeof receipt === 'string' && receipt.length <= 64)) fail(400, 'ack');
+      const { device, ack = [] } = await readRequest(req, remindersRequest);
       const calendar = connection(db, user.id, 'google');
       if (!calendar || calendar.expiresAt <= now()) fail(409, 'not_connected');
 
@@ -85,7 +78,7 @@ export const providerRoutes: RouteModule = (router, context) => {
       const record = db.prepare('INSERT OR IGNORE INTO reminder_acks (user_id, device, receipt, acked_at) VALUES (?, ?, ?, ?)');
       db.transaction(() => {
         db.prepare('DELETE FROM reminder_acks WHERE acked_at < ?').run(now() - 2 * 24 * 3600 * 1000);
-        for (const receipt of ack as string[]) {
+        for (const receipt of ack) {
           const event = eventOfReceipt(receipt);
           if (event !== null && own.get(event, user.id) !== undefined) record.run(user.id, device, receipt, now());
         }
@@ -115,7 +108,7 @@ export const providerRoutes: RouteModule = (router, context) => {
     apiRoute(async ({ req, res, params }) => {
       const user = member(req);
       const provider = providerOf(params['provider']);
-      onlyKeys(await readJsonObject(req), []);
+      await readRequest(req, providerStartRequest);
       if (!dev) fail(503, 'unavailable');
       const { receipt, state } = startFlow(db, user.id, provider, now());
       const answer: ProviderStartResult = {
@@ -132,11 +125,8 @@ export const providerRoutes: RouteModule = (router, context) => {
     apiRoute(async ({ req, res, params }) => {
       const user = member(req);
       const provider = providerOf(params['provider']);
-      const body = await readJsonObject(req);
-      onlyKeys(body, ['receipt', 'confirm']);
-      if (typeof body['receipt'] !== 'string') fail(400, 'receipt');
-      const confirm = boolean(body, 'confirm', 'confirm');
-      const flow = flowByReceipt(db, user.id, provider, body['receipt']) ?? fail(404, 'receipt');
+      const { receipt, confirm } = await readRequest(req, providerFinishRequest);
+      const flow = flowByReceipt(db, user.id, provider, receipt) ?? fail(404, 'receipt');
       const answer = (result: ProviderFinishResult) => {
         sendJson(res, 200, result);
       };
@@ -169,11 +159,8 @@ export const providerRoutes: RouteModule = (router, context) => {
     apiRoute(async ({ req, res, params }) => {
       const user = member(req);
       const provider = providerOf(params['provider']);
-      const body = await readJsonObject(req);
-      onlyKeys(body, ['key', 'value']);
       const keys = Object.keys(PROVIDERS[provider].settings) as ProviderSettingKey[];
-      const key = oneOf(body, 'key', keys, 'key');
-      const value = boolean(body, 'value', 'value');
+      const { key, value } = await readRequest(req, providerSettingRequest(keys));
       if (!saveSetting(db, user.id, provider, key, value)) fail(409, 'not_connected');
       sendJson(res, 200, describe(user.id, provider));
     }),

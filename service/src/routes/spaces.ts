@@ -1,7 +1,8 @@
 // Spaces: the caller's list, creating one, joining one through a door, and
 // the door (gate) itself.
 import type { GateResult, SpaceJoinResult, SpacesResponse } from '../../../web/foundation/src/contract/api';
-import { integer, onlyKeys, readJsonObject, text } from '../api/body';
+import { createSpaceRequest, gateRequest } from '@zarn/contract';
+import { readRequest } from '../api/body';
 import { apiRoute, fail } from '../api/respond';
 import { requireCaller, requireSpace } from '../accounts/caller';
 import { sendJson } from '../http';
@@ -19,12 +20,8 @@ import {
   grantDoorPass,
   membership,
   OPEN_SPACE_SLUG,
-  SPACE_NAME_MAX,
   userSpaces,
 } from '../spaces/spaces';
-
-// Far more props than any map holds; larger indices are malformed.
-const MAX_PROP_INDEX = 100_000;
 
 export const spaceRoutes: RouteModule = (router, context) => {
   const { db, now, openJoin, spaceLimit } = context;
@@ -43,9 +40,7 @@ export const spaceRoutes: RouteModule = (router, context) => {
     '/api/spaces',
     apiRoute(async ({ req, res }) => {
       const { user } = requireCaller(context, req);
-      const body = await readJsonObject(req);
-      onlyKeys(body, ['space']);
-      const name = text(body, 'space', { code: 'name', max: SPACE_NAME_MAX, trim: true });
+      const { space: name } = await readRequest(req, createSpaceRequest);
       if (spaceLimit === 0) fail(403, 'closed', { error: 'Creating spaces is turned off on this server.' });
       // A space needs an administrator who can sign in again.
       if (user.kind !== 'account') fail(403, 'account');
@@ -85,9 +80,7 @@ export const spaceRoutes: RouteModule = (router, context) => {
     '/api/gate',
     apiRoute(async ({ req, res }) => {
       const caller = requireCaller(context, req);
-      const body = await readJsonObject(req);
-      onlyKeys(body, ['i']);
-      const i = integer(body, 'i', { code: 'i', min: 0, max: MAX_PROP_INDEX });
+      const { i } = await readRequest(req, gateRequest);
       const here = requireSpace(context, req, caller);
       const door = doorAt(loadMap(db, here.space.id), i) ?? fail(404, 'gate');
       const target = door.target === null ? null : findSpace(db, door.target);
