@@ -42,10 +42,9 @@ void HostState::SampleForeground() {
 void HostState::ReportActivity(std::optional<Activity> activity) {
   if (activity == reported_activity_) return;
   reported_activity_ = activity;
-  DispatchEvent(kActivityEvent,
-                activity.has_value()
-                    ? "{\"app\":" + JsonStringLiteral(ActivityIdOf(*activity)) + "}"
-                    : std::string("{\"app\":null}"));
+  DispatchEvent(kActivityEvent, activity.has_value()
+                                    ? "{\"app\":" + JsonStringLiteral(ActivityIdOf(*activity)) + "}"
+                                    : std::string("{\"app\":null}"));
 }
 
 void HostState::OnObserve(const Observe& observe) {
@@ -58,9 +57,8 @@ void HostState::OnWatchFocus(bool enabled) {
   StopWatchTimer();
   if (enabled) {
     EventLoop& loop = loop_;
-    watch_timer_ = loop_.StartTimer(kWatchPeriod, [&loop] {
-      loop.Post(EventOf(HostEventKind::kSampleForeground));
-    });
+    watch_timer_ = loop_.StartTimer(
+        kWatchPeriod, [&loop] { loop.Post(EventOf(HostEventKind::kSampleForeground)); });
   }
   Evaluate(system_.ForegroundWindow());
 }

@@ -75,7 +75,8 @@ HostState::HostState(Platform& platform, EventLoop& loop, UpdateController& upda
     system_.Log("zarn: no foreground notifications: " + watching.error());
   }
   if (Status watching = system_.WatchSessionLock([&loop](bool locked) {
-        loop.Post(EventOf(locked ? HostEventKind::kSessionLocked : HostEventKind::kSessionUnlocked));
+        loop.Post(
+            EventOf(locked ? HostEventKind::kSessionLocked : HostEventKind::kSessionUnlocked));
       });
       !watching.ok()) {
     system_.Log("zarn: no session lock notifications: " + watching.error());
@@ -259,12 +260,12 @@ void HostState::DispatchAction(std::string_view action) {
 void HostState::SendPreferences() {
   const auto b = [](bool value) { return value ? std::string("true") : std::string("false"); };
   const std::optional<std::string> pending = update_controller_.PendingVersion();
-  const std::string json = "{\"gpu\":" + b(wanted_gpu_) + ",\"runningGpu\":" + b(running_gpu_) +
-                           ",\"updates\":" + b(updates_) +
-                           ",\"enrolled\":" + b(update_controller_.Enrolled()) +
-                           ",\"checking\":" + b(update_controller_.Checking()) + ",\"pending\":" +
-                           (pending.has_value() ? JsonStringLiteral(*pending) : "null") +
-                           ",\"version\":" + JsonStringLiteral(kHostVersion) + "}";
+  const std::string json =
+      "{\"gpu\":" + b(wanted_gpu_) + ",\"runningGpu\":" + b(running_gpu_) +
+      ",\"updates\":" + b(updates_) + ",\"enrolled\":" + b(update_controller_.Enrolled()) +
+      ",\"checking\":" + b(update_controller_.Checking()) +
+      ",\"pending\":" + (pending.has_value() ? JsonStringLiteral(*pending) : "null") +
+      ",\"version\":" + JsonStringLiteral(kHostVersion) + "}";
   DispatchEvent(kPreferencesEvent, json);
 }
 

@@ -63,8 +63,8 @@ struct HostStateConfig {
 
 class HostState {
  public:
-  HostState(Platform& platform, EventLoop& loop, UpdateController& updates,
-            HostStateConfig config, std::unique_ptr<HostResources> resources);
+  HostState(Platform& platform, EventLoop& loop, UpdateController& updates, HostStateConfig config,
+            std::unique_ptr<HostResources> resources);
   HostState(const HostState&) = delete;
   HostState& operator=(const HostState&) = delete;
   // The exit path's teardown.

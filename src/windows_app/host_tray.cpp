@@ -13,12 +13,11 @@ void HostState::OnTrayState(const std::string& text) {
 void HostState::OnTrayMenu() {
   if (resources_->tray == nullptr) return;
   EventLoop& loop = loop_;
-  const Status shown =
-      resources_->tray->ShowMenu(BuildTrayMenu(tray_state_), [&loop](int id) {
-        HostEvent event = EventOf(HostEventKind::kTrayMenuChoice);
-        event.menu_item = id;
-        loop.Post(std::move(event));
-      });
+  const Status shown = resources_->tray->ShowMenu(BuildTrayMenu(tray_state_), [&loop](int id) {
+    HostEvent event = EventOf(HostEventKind::kTrayMenuChoice);
+    event.menu_item = id;
+    loop.Post(std::move(event));
+  });
   if (!shown.ok()) system_.Log("zarn: the tray menu could not be shown: " + shown.error());
 }
 

@@ -282,7 +282,8 @@ class System {
   // ----- foreground window. Every query degrades to "nothing known".
   virtual NativeWindow ForegroundWindow() { return 0; }
   virtual WindowFacts DescribeWindow(NativeWindow window) {
-    return WindowFacts{.root_owner = window, .process_id = {}, .class_name = {}, .desktop_shell = false};
+    return WindowFacts{
+        .root_owner = window, .process_id = {}, .class_name = {}, .desktop_shell = false};
   }
   // The full path of the process's executable image, in the platform's form.
   virtual std::optional<std::string> ProcessImagePath(std::uint32_t /*process_id*/) {

@@ -20,7 +20,8 @@ bool IsGithubAppInstallPath(std::string_view path) {
   constexpr std::string_view kStart = "/apps/";
   constexpr std::string_view kEnd = "/installations/new";
   if (path.size() <= 24 || !path.starts_with(kStart) || !path.ends_with(kEnd)) return false;
-  const std::string_view slug = path.substr(kStart.size(), path.size() - kStart.size() - kEnd.size());
+  const std::string_view slug =
+      path.substr(kStart.size(), path.size() - kStart.size() - kEnd.size());
   for (const char c : slug) {
     if (!IsAlpha(c) && !IsDigit(c) && c != '-') return false;
   }

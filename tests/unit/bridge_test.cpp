@@ -59,8 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
         IntakeCase{{"hello", kPage, true}, std::nullopt}));
 
 TEST(EventScriptTest, DispatchesACustomEventWithTheJsonAsDetail) {
-  EXPECT_EQ(EventScript(kPowerEvent, R"({"battery":null})"),
-            "window.dispatchEvent(new CustomEvent('zarn:desktop-power',{detail:{\"battery\":null}}))");
+  EXPECT_EQ(
+      EventScript(kPowerEvent, R"({"battery":null})"),
+      "window.dispatchEvent(new CustomEvent('zarn:desktop-power',{detail:{\"battery\":null}}))");
   EXPECT_EQ(ActionScript(kMicAction),
             "window.dispatchEvent(new CustomEvent('zarn:desktop-action',{detail:'mic'}))");
 }

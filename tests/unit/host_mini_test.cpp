@@ -20,8 +20,8 @@ constexpr char kManualShared[] = R"({"cmd":"mini","manual":true})";
 constexpr char kAutomatic[] = R"({"cmd":"mini","manual":false,"separate":true})";
 
 void EditorInFront(PageHost& host) {
-  host.system.windows[kEditor] =
-      WindowFacts{.root_owner = kEditor, .process_id = 77, .class_name = "Editor", .desktop_shell = false};
+  host.system.windows[kEditor] = WindowFacts{
+      .root_owner = kEditor, .process_id = 77, .class_name = "Editor", .desktop_shell = false};
   host.Foreground(kEditor);
 }
 
@@ -30,11 +30,12 @@ TEST(HostMiniTest, SeparateWayCreatesTheMiniViewAndShowsTheMiniWindowWithoutFocu
   host.main().Hide();
   const std::size_t mark = host.Mark();
   host.Page(kManualSeparate);
-  EXPECT_EQ(host.CallsSince(mark),
-            (std::vector<std::string>{
-                "CreateSeparateMiniView mini", "WebViewVisible true",
-                "ExecuteScript window.dispatchEvent(new CustomEvent('zarn:desktop-mini',{detail:true}))",
-                "ShowInactiveOnTop mini"}));
+  EXPECT_EQ(
+      host.CallsSince(mark),
+      (std::vector<std::string>{
+          "CreateSeparateMiniView mini", "WebViewVisible true",
+          "ExecuteScript window.dispatchEvent(new CustomEvent('zarn:desktop-mini',{detail:true}))",
+          "ShowInactiveOnTop mini"}));
   ASSERT_NE(host.platform.separate_view(), nullptr);
   EXPECT_EQ(host.platform.separate_view()->options().background, (Rgba{20, 20, 20, 255}));
   // The main window is neither shown nor hidden by it; its view stays home.

@@ -35,8 +35,8 @@ TEST(HostTrayTest, TheMenuIsBuiltFromTheLatestTrayState) {
   host.Post(HostEventKind::kTrayMenu);
   ASSERT_TRUE(host.tray().open_menu().has_value());
   EXPECT_EQ(Texts(*host.tray().open_menu()),
-            (std::vector<std::string>{"Open window", "Set away", "Mute microphone", "Turn camera on",
-                                      "Exit Zarn"}));
+            (std::vector<std::string>{"Open window", "Set away", "Mute microphone",
+                                      "Turn camera on", "Exit Zarn"}));
 }
 
 TEST(HostTrayTest, ChoicesSendActionsToThePage) {
@@ -48,8 +48,8 @@ TEST(HostTrayTest, ChoicesSendActionsToThePage) {
     host.Settle();
   }
   EXPECT_EQ(host.TakeEvents(), (std::vector<PageEvent>{{"desktop-action", "'presence'"},
-                                                        {"desktop-action", "'mic'"},
-                                                        {"desktop-action", "'cam'"}}));
+                                                       {"desktop-action", "'mic'"},
+                                                       {"desktop-action", "'cam'"}}));
 }
 
 TEST(HostTrayTest, AStalePresenceChoiceAfterReadyWentFalseDoesNothing) {
@@ -73,9 +73,9 @@ TEST(HostTrayTest, AMediaChoiceNeedingConsentShowsTheMainWindowFirst) {
   ASSERT_TRUE(host.tray().Choose(kMicItem));
   host.Settle();
   EXPECT_EQ(host.CallsSince(mark),
-            (std::vector<std::string>{
-                "Show main", "WebViewVisible true",
-                "ExecuteScript window.dispatchEvent(new CustomEvent('zarn:desktop-action',{detail:'mic'}))"}));
+            (std::vector<std::string>{"Show main", "WebViewVisible true",
+                                      "ExecuteScript window.dispatchEvent(new "
+                                      "CustomEvent('zarn:desktop-action',{detail:'mic'}))"}));
 }
 
 TEST(HostTrayTest, OpenWindowAndExitWorkBeforeAnyTrayState) {

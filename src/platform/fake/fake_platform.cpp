@@ -187,7 +187,8 @@ bool FakeSystem::BroadcastPower() {
 WindowFacts FakeSystem::DescribeWindow(NativeWindow window) {
   const auto it = windows.find(window);
   if (it != windows.end()) return it->second;
-  return WindowFacts{.root_owner = window, .process_id = {}, .class_name = {}, .desktop_shell = false};
+  return WindowFacts{
+      .root_owner = window, .process_id = {}, .class_name = {}, .desktop_shell = false};
 }
 
 std::optional<std::string> FakeSystem::ProcessImagePath(std::uint32_t pid) {
@@ -605,8 +606,7 @@ Result<std::unique_ptr<WebView>> FakePlatform::CreateSeparateMiniView(Window& mi
                                                                       WebView& /*main_view*/,
                                                                       const Rgba& background) {
   const auto& window = dynamic_cast<const FakeWindow&>(mini);
-  if (Status status =
-          journal_.Record("CreateSeparateMiniView " + std::string(window.name()));
+  if (Status status = journal_.Record("CreateSeparateMiniView " + std::string(window.name()));
       !status.ok()) {
     return Result<std::unique_ptr<WebView>>::Fail(status.error());
   }

@@ -266,8 +266,8 @@ class FakeTray final : public Tray {
 
   // ----- driven by the test, as the desktop would: each posts what the
   // back end posts for it.
-  void Click();                    // kRestoreMain
-  void ContextClick();             // kTrayMenu
+  void Click();                      // kRestoreMain
+  void ContextClick();               // kTrayMenu
   void NotificationAreaRestarted();  // kTaskbarCreated
   // The user picks item `id` of the menu last shown; false when no menu is
   // open. Dismiss() closes it without a choice.
