@@ -11,6 +11,8 @@ namespace zarn {
 // Not enrolled: checks never start and nothing is ever pending.
 class NoUpdateController final : public UpdateController {
  public:
+  // No check ever runs, so nothing is posted.
+  void AttachEventLoop(EventLoop* /*loop*/) override {}
   bool Enrolled() const override { return false; }
   bool Checking() const override { return false; }
   std::optional<std::string> PendingVersion() const override { return std::nullopt; }

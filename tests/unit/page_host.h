@@ -40,6 +40,8 @@ class ScriptedUpdateController final : public UpdateController {
   bool apply_takes_over = false;
   std::vector<std::string> calls;
 
+  // Its answers are set by the test; there is no worker to post.
+  void AttachEventLoop(EventLoop* /*loop*/) override {}
   bool Enrolled() const override { return enrolled; }
   bool Checking() const override { return checking; }
   std::optional<std::string> PendingVersion() const override { return pending; }
