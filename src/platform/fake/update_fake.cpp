@@ -269,8 +269,9 @@ Result<std::unique_ptr<HeldInstaller>> FakeUpdateSystem::HoldInstaller(const std
                                                                        std::uint64_t max_bytes) {
   std::lock_guard lock(mutex_);
   const std::optional<std::string> content = FileContent(path);
-  if (!content.has_value())
+  if (!content.has_value()) {
     return Result<std::unique_ptr<HeldInstaller>>::Fail(path + ": not a file");
+  }
   held_.insert(Normal(path));
   return std::unique_ptr<HeldInstaller>(std::make_unique<FakeHeldInstaller>(
       *this, Normal(path), content->substr(0, static_cast<std::size_t>(max_bytes) + 1)));
@@ -285,8 +286,9 @@ Status FakeUpdateSystem::RandomBytes(std::uint8_t* out, std::size_t size) {
   std::lock_guard lock(mutex_);
   if (random_failure.has_value()) return Status::Fail(*random_failure);
   // Distinct names for every call, predictable for the test.
-  for (std::size_t i = 0; i < size; ++i)
+  for (std::size_t i = 0; i < size; ++i) {
     out[i] = static_cast<std::uint8_t>(0xA0 + i + next_random_);
+  }
   ++next_random_;
   return Status::Ok();
 }

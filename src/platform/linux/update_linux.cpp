@@ -260,8 +260,9 @@ std::uint32_t LinuxUpdateSystem::ProcessId() { return static_cast<std::uint32_t>
 Result<FileMeta> LinuxUpdateSystem::Metadata(const std::string& path) {
   struct stat info {};
   if (lstat(path.c_str(), &info) != 0) {
-    if (errno == ENOENT || errno == ENOTDIR)
+    if (errno == ENOENT || errno == ENOTDIR) {
       return FileMeta{.kind = FileKind::kMissing, .last_write = 0};
+    }
     return Result<FileMeta>::Fail(Error(path, errno));
   }
   FileKind kind = FileKind::kOther;
@@ -382,8 +383,9 @@ Result<std::unique_ptr<HeldInstaller>> LinuxUpdateSystem::HoldInstaller(const st
   if (!S_ISREG(info.st_mode)) return R::Fail(path + ": not a regular file");
 
   int raw = memfd_create("zarn-installer", MFD_CLOEXEC | MFD_ALLOW_SEALING | MFD_EXEC);
-  if (raw < 0 && errno == EINVAL)
+  if (raw < 0 && errno == EINVAL) {
     raw = memfd_create("zarn-installer", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+  }
   if (raw < 0) return R::Fail(Error("memfd_create", errno));
   Fd copy(raw);
   // One byte past the limit is enough for the size rule to see the excess.

@@ -22,12 +22,13 @@ TEST(GlibEventLoop, DeliversPostsFromOtherThreadsOnTheLoopThreadInOrder) {
   std::map<std::string, std::vector<int>> seen;
   int total = 0;
   bool off_thread = false;
-  loop.SetHandler([&](HostEvent event) {
+  loop.SetHandler([&](const HostEvent& event) {
     off_thread |= std::this_thread::get_id() != ui_thread;
     seen[event.text].push_back(static_cast<int>(event.window));
     if (++total == kThreads * kEach) loop.Quit();
   });
   std::vector<std::thread> posters;
+  posters.reserve(kThreads);
   for (int t = 0; t < kThreads; ++t) {
     posters.emplace_back([&loop, t] {
       for (int i = 0; i < kEach; ++i) {
@@ -52,7 +53,7 @@ TEST(GlibEventLoop, APostFromTheHandlerRunsAfterItNotInsideIt) {
   int depth = 0;
   int deepest = 0;
   std::vector<int> order;
-  loop.SetHandler([&](HostEvent event) {
+  loop.SetHandler([&](const HostEvent& event) {
     ++depth;
     deepest = std::max(deepest, depth);
     const int n = static_cast<int>(event.window);
@@ -92,7 +93,7 @@ TEST(GlibEventLoop, EventsPostedToADestroyedLoopAreDropped) {
   int handled = 0;
   {
     GlibEventLoop loop;
-    loop.SetHandler([&](HostEvent) { ++handled; });
+    loop.SetHandler([&](const HostEvent&) { ++handled; });
     loop.Post(Numbered(HostEventKind::kRestoreMain, 1));
   }
   // The drain scheduled for the post runs now and finds the loop gone.
