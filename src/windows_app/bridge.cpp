@@ -1,7 +1,7 @@
 #include "windows_app/bridge.h"
 
+#include "host_core/origin.h"
 #include "windows_app/bridge_codec.h"
-#include "windows_app/origin.h"
 
 namespace zarn {
 

@@ -3,8 +3,9 @@
 #include <type_traits>
 #include <utility>
 
+#include "host_core/host_version.h"
+#include "host_core/origin.h"
 #include "windows_app/bridge.h"
-#include "windows_app/origin.h"
 #include "windows_app/web_policy.h"
 
 namespace zarn {

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "host_core/host_event.h"
+#include "host_core/ports.h"
 #include "windows_app/activity_catalog.h"
 #include "windows_app/bridge_codec.h"
-#include "windows_app/host_event.h"
-#include "windows_app/ports.h"
 #include "windows_app/provider_url.h"
 #include "windows_app/tray_state.h"
 #include "windows_preferences/preferences.h"
@@ -20,7 +20,6 @@
 
 namespace zarn {
 
-inline constexpr std::string_view kHostVersion = "0.2.6";
 // How often "watchFocus" samples the foreground window.
 inline constexpr std::chrono::milliseconds kWatchPeriod{250};
 // The separate mini view's background until the page paints.

@@ -8,6 +8,7 @@
 #include "windows_app/asset_route.h"
 #include "windows_app/host_state.h"
 #include "windows_app/web_policy.h"
+#include "windows_update/update_handoff.h"
 
 namespace zarn {
 namespace {

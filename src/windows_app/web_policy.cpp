@@ -1,6 +1,6 @@
 #include "windows_app/web_policy.h"
 
-#include "windows_app/origin.h"
+#include "host_core/origin.h"
 
 namespace zarn {
 

@@ -1,6 +1,6 @@
 #include "windows_preferences/preferences.h"
 
-#include "windows_app/strict_json.h"
+#include "host_core/strict_json.h"
 
 namespace zarn {
 

@@ -3,7 +3,7 @@
 // zarn executable runs the real one (updater.h).
 #pragma once
 
-#include "windows_app/ports.h"
+#include "host_core/ports.h"
 #include "windows_update/startup_update.h"
 
 namespace zarn {

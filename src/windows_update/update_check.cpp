@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "windows_app/origin.h"
+#include "host_core/origin.h"
 #include "windows_update/update_download.h"
 #include "windows_update/update_enrolment.h"
 #include "windows_update/update_paths.h"

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "windows_app/ports.h"
-#include "windows_update/pending_update.h"
+#include "host_core/pending_update.h"
+#include "host_core/ports.h"
 
 namespace zarn {
 

@@ -4,8 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "windows_app/command_line.h"
-#include "windows_app/startup.h"
+#include "host_core/command_line.h"
 #include "windows_update/update_download.h"
 #include "windows_update/update_enrolment.h"
 #include "windows_update/update_paths.h"

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "windows_app/result.h"
+#include "host_core/result.h"
 
 namespace zarn {
 

@@ -10,9 +10,6 @@
 
 namespace zarn {
 
-// This executable's version.
-inline constexpr std::string_view kRunningHostVersion = "0.2.6";
-
 struct Version {
   std::uint32_t major = 0;
   std::uint32_t minor = 0;

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "windows_app/ports.h"
+#include "host_core/ports.h"
 
 namespace zarn::fake {
 

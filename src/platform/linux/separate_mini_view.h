@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "windows_app/ports.h"
+#include "host_core/ports.h"
 
 namespace zarn::linux_backend {
 

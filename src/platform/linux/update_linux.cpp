@@ -19,8 +19,8 @@
 #include <thread>
 #include <utility>
 
-#include "windows_app/command_line.h"
-#include "windows_app/origin.h"
+#include "host_core/command_line.h"
+#include "host_core/origin.h"
 
 extern char** environ;
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "windows_app/ports.h"
+#include "host_core/ports.h"
 #include "windows_update/startup_update.h"
 #include "windows_update/update_curl.h"
 #include "windows_update/update_ports.h"

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "windows_app/host_event.h"
-#include "windows_app/result.h"
+#include "host_core/host_event.h"
+#include "host_core/result.h"
 
 namespace zarn {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "windows_update/pending_update.h"
+#include "host_core/pending_update.h"
 
 namespace zarn {
 
