@@ -1,4 +1,4 @@
-#include "platform/fake/update_fake.h"
+#include "platform/fake/fake_update_ports.h"
 
 #include <algorithm>
 #include <cstring>
