@@ -1,63 +1,91 @@
 // Messages to the host's event loop. Every input, whatever thread or callback
-// it comes from, reaches HostState as one of these, in arrival order.
+// it comes from, reaches HostState as one of these, in arrival order. Each
+// kind is a struct of its own carrying its own payload; HostState handles
+// them with a visitor, so a new kind that nobody handles does not compile.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <utility>
+#include <string_view>
+#include <variant>
 
 #include "host_core/pending_update.h"
 
 namespace zarn {
 
-enum class HostEventKind : std::uint8_t {
-  kCommand = 0,            // a decoded page Command
-  kForegroundChanged = 1,  // the foreground window changed
-  kSampleForeground = 2,   // re-evaluate the foreground window
-  kPowerChanged = 3,
-  kSessionLocked = 4,
-  kSessionUnlocked = 5,
-  kUpdateChecked = 6,  // an update-check worker finished
-  kTrayState = 7,      // a decoded TrayState from the page
-  kPageReset = 8,      // an allowed navigation of the main web view starts
-  kRestoreMain = 9,    // tray icon click or instance message
-  kTrayMenu = 10,
-  kTaskbarCreated = 11,
-  // The user chose an item of the tray menu. The menu is shown without a
-  // nested loop, so the choice comes back as an input of its own.
-  kTrayMenuChoice = 12,
+// A page message accepted as a Command, still to be decoded.
+struct PageCommand {
+  static constexpr std::string_view kName = "PageCommand";
+  std::string text;
 };
 
-struct HostEvent {
-  HostEventKind kind;
-  // Payload of the kinds that carry one; features that need richer payloads
-  // add typed members here.
-  std::uintptr_t window = 0;  // kForegroundChanged
-  std::string text;           // kCommand / kTrayState: the accepted message text
-  // Before `update`, so initializers that stop at `update` still name the last member.
-  int menu_item = 0;                    // kTrayMenuChoice: the chosen item's id
-  std::optional<PendingUpdate> update;  // kUpdateChecked: what the check found
+// A page message accepted as a tray state, still to be decoded.
+struct PageTrayState {
+  static constexpr std::string_view kName = "PageTrayState";
+  std::string text;
 };
 
-// A designated initializer must name every member (missing ones warn, and
-// warnings are errors), so events are made through these.
-inline HostEvent EventOf(HostEventKind kind) {
-  HostEvent event{};
-  event.kind = kind;
-  return event;
-}
+// An allowed navigation of the main web view starts.
+struct PageReset {
+  static constexpr std::string_view kName = "PageReset";
+};
 
-inline HostEvent WindowEvent(HostEventKind kind, std::uintptr_t window) {
-  HostEvent event = EventOf(kind);
-  event.window = window;
-  return event;
-}
+// The foreground window changed; 0 is none.
+struct ForegroundChanged {
+  static constexpr std::string_view kName = "ForegroundChanged";
+  std::uintptr_t window = 0;
+};
 
-inline HostEvent TextEvent(HostEventKind kind, std::string text) {
-  HostEvent event = EventOf(kind);
-  event.text = std::move(text);
-  return event;
+// Re-evaluate the foreground window (a watch tick, our own activation).
+struct SampleForeground {
+  static constexpr std::string_view kName = "SampleForeground";
+};
+
+struct PowerChanged {
+  static constexpr std::string_view kName = "PowerChanged";
+};
+
+struct SessionLockChanged {
+  static constexpr std::string_view kName = "SessionLockChanged";
+  bool locked = false;
+};
+
+// An update-check worker finished with what it found.
+struct UpdateChecked {
+  static constexpr std::string_view kName = "UpdateChecked";
+  std::optional<PendingUpdate> update;
+};
+
+// A click on the tray icon or an instance message.
+struct RestoreMain {
+  static constexpr std::string_view kName = "RestoreMain";
+};
+
+// The tray icon's context request.
+struct TrayMenuRequested {
+  static constexpr std::string_view kName = "TrayMenuRequested";
+};
+
+// The notification area came back (or went away): the icon is added again.
+struct TaskbarCreated {
+  static constexpr std::string_view kName = "TaskbarCreated";
+};
+
+// The user chose an item of the tray menu. The menu is shown without a
+// nested loop, so the choice comes back as an input of its own.
+struct TrayMenuChoice {
+  static constexpr std::string_view kName = "TrayMenuChoice";
+  int item = 0;
+};
+
+using HostEvent = std::variant<PageCommand, PageTrayState, PageReset, ForegroundChanged,
+                               SampleForeground, PowerChanged, SessionLockChanged, UpdateChecked,
+                               RestoreMain, TrayMenuRequested, TaskbarCreated, TrayMenuChoice>;
+
+// The kind's name, for logs and tests.
+inline std::string_view EventName(const HostEvent& event) {
+  return std::visit([](const auto& kind) { return std::decay_t<decltype(kind)>::kName; }, event);
 }
 
 }  // namespace zarn

@@ -200,7 +200,7 @@ std::optional<std::string> AppMode::BuildWindowsAndWebView(const std::string& we
   });
   if (Status listening = system_.ListenForInstanceMessage([this] {
         system_.Log("zarn: instance message: restoring the main window");
-        loop_->Post(EventOf(HostEventKind::kRestoreMain));
+        loop_->Post(RestoreMain{});
       });
       !listening.ok()) {
     return listening.error();

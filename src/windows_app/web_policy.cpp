@@ -29,7 +29,7 @@ bool HandleNavigation(const NavigationStart& navigation, std::string_view origin
                       System& system) {
   const NavigationVerdict verdict = DecideNavigation(navigation, origin);
   if (verdict.proceed) {
-    loop.Post(EventOf(HostEventKind::kPageReset));
+    loop.Post(PageReset{});
   }
   if (verdict.open_external) {
     RunExternalOpener(system, navigation.url);

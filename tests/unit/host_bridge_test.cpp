@@ -50,7 +50,7 @@ TEST(HostBridgeTest, CommandsAndEventsNeedADocumentOfTheOrigin) {
     EXPECT_FALSE(host.state->updates());
     EXPECT_FALSE(host.system.files.contains(kPrefsPath));
     // And nothing reaches a foreign document.
-    host.Post(HostEventKind::kPowerChanged);
+    host.Post(PowerChanged{});
     EXPECT_TRUE(host.view().scripts().empty()) << source.value_or("(unreadable)");
   }
 }
@@ -138,9 +138,8 @@ TEST(HostBridgeTest, UpdateChecksReportStartAndEnd) {
   EXPECT_TRUE(host.TakeEvents().empty());
   host.updates.check_starts = true;
   host.Page(R"({"cmd":"checkUpdate"})");
-  HostEvent checked = EventOf(HostEventKind::kUpdateChecked);
-  checked.update = PendingUpdate{.version = "0.2.7", .staging_dir = "/u/x"};
-  host.loop().Post(checked);
+  host.loop().Post(
+      UpdateChecked{.update = PendingUpdate{.version = "0.2.7", .staging_dir = "/u/x"}});
   host.Settle();
   EXPECT_EQ(host.updates.calls,
             (std::vector<std::string>{"OnCheckUpdate true", "OnCheckUpdate true",
@@ -192,16 +191,16 @@ TEST(HostBridgeTest, PageResetClearsWhatThePageSupplied) {
   host.Page(R"({"cmd":"observe","apps":["vscode"]})");
   host.Page(R"({"cmd":"watchFocus","enabled":true})");
   host.Page(R"({"cmd":"mini","manual":true,"separate":true})");
-  ASSERT_TRUE(host.state->mini_open());
+  ASSERT_TRUE(host.state->mini().open());
   ASSERT_EQ(host.loop().running_timers().size(), 1u);
   host.TakeEvents();
 
-  host.Post(HostEventKind::kPageReset);
-  EXPECT_EQ(host.state->tray_state(), TrayState{});
-  EXPECT_TRUE(host.state->observed_apps().empty());
-  EXPECT_FALSE(host.state->foreground_flag().has_value());
+  host.Post(PageReset{});
+  EXPECT_EQ(host.state->tray().state(), TrayState{});
+  EXPECT_TRUE(host.state->foreground().observed_apps().empty());
+  EXPECT_FALSE(host.state->foreground().flag().has_value());
   EXPECT_TRUE(host.loop().running_timers().empty());
-  EXPECT_FALSE(host.state->mini_open());
+  EXPECT_FALSE(host.state->mini().open());
   EXPECT_EQ(host.platform.separate_view(), nullptr);
   // Mini mode closes without showing the main window; the reported
   // activity is forgotten without an event.

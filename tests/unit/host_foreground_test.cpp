@@ -104,7 +104,7 @@ TEST(HostForegroundTest, ShellSurfacesReportNoActivityAndLeaveTheFlag) {
     host.TakeEvents();
     host.Foreground(shell);
     EXPECT_EQ(host.TakeEvents(), (std::vector<PageEvent>{{"app-activity", R"({"app":null})"}}));
-    EXPECT_EQ(host.state->foreground_flag(), false);
+    EXPECT_EQ(host.state->foreground().flag(), false);
   }
 }
 
@@ -128,7 +128,7 @@ TEST(HostForegroundTest, MoreThanTwentyThreeIdsAreIgnored) {
   std::string apps;
   for (int i = 0; i < 24; ++i) apps += std::string(i > 0 ? "," : "") + "\"browser\"";
   host.Page(R"({"cmd":"observe","apps":[)" + apps + "]}");
-  EXPECT_TRUE(host.state->observed_apps().empty());
+  EXPECT_TRUE(host.state->foreground().observed_apps().empty());
   EXPECT_TRUE(host.TakeEvents().empty());  // not even evaluated
 }
 
@@ -141,13 +141,13 @@ TEST(HostForegroundTest, ADialogOfTheMainWindowIsOwnAndActivatesIt) {
   host.Foreground(kMainDialog);
   EXPECT_EQ(host.TakeEvents(), (std::vector<PageEvent>{{"desktop-foreground", "true"},
                                                        {"app-activity", R"({"app":null})"}}));
-  EXPECT_TRUE(host.state->main_window_activated());
+  EXPECT_TRUE(host.state->mini().main_window_activated());
   // Another window of this process is own too, but does not activate.
   PageHost other;
   Desktop(other);
   other.Foreground(kOwnPopup);
-  EXPECT_EQ(other.state->foreground_flag(), true);
-  EXPECT_FALSE(other.state->main_window_activated());
+  EXPECT_EQ(other.state->foreground().flag(), true);
+  EXPECT_FALSE(other.state->mini().main_window_activated());
 }
 
 TEST(HostForegroundTest, TimerTicksEvaluateOnlyWhenTheWindowChanged) {
@@ -248,8 +248,8 @@ TEST(HostSignalsTest, EveryPowerBroadcastReportsTheCurrentStatus) {
 TEST(HostSignalsTest, TheResetDoesNotUnlockTheSession) {
   PageHost host;
   host.system.ChangeSessionLock(true);
-  host.Post(HostEventKind::kPageReset);
-  EXPECT_TRUE(host.state->session_locked());
+  host.Post(PageReset{});
+  EXPECT_TRUE(host.state->foreground().session_locked());
 }
 
 }  // namespace

@@ -123,8 +123,8 @@ class PageHost {
     view().ReceiveWebMessage(WebMessage{.text = text, .sender_url = kPageUrl, .main_frame = true});
     Settle();
   }
-  void Post(HostEventKind kind) {
-    loop().Post(EventOf(kind));
+  void Post(HostEvent event) {
+    loop().Post(std::move(event));
     Settle();
   }
   // The foreground hook reports `window` in front.

@@ -132,8 +132,7 @@ TEST(StartupTest, CreatesWindowsAndWebViewWithTheirOptions) {
     EXPECT_TRUE(view->visible());
     EXPECT_EQ(view->CurrentSource(), "https://zarn.app/s/default");
     // The first navigation already went through the navigation policy.
-    EXPECT_EQ(host.platform.loop()->posted_kinds(),
-              std::vector<HostEventKind>{HostEventKind::kPageReset});
+    EXPECT_EQ(host.platform.loop()->posted(), std::vector<std::string_view>{PageReset::kName});
     checked = true;
   }};
   EXPECT_EQ(host.Run(), 0);

@@ -250,11 +250,11 @@ FakeEventLoop::~FakeEventLoop() {
 
 void FakeEventLoop::Post(HostEvent event) {
   const std::lock_guard lock(mutex_);
-  posted_.push_back(event.kind);
+  posted_.push_back(EventName(event));
   queue_.push_back(std::move(event));
 }
 
-std::vector<HostEventKind> FakeEventLoop::posted_kinds() const {
+std::vector<std::string_view> FakeEventLoop::posted() const {
   const std::lock_guard lock(mutex_);
   return posted_;
 }
@@ -520,11 +520,11 @@ FakeTray::FakeTray(FakePlatform& platform, Journal& journal, EventLoop& loop)
   platform_.tray_ = this;
 }
 
-void FakeTray::Click() { loop_.Post(EventOf(HostEventKind::kRestoreMain)); }
+void FakeTray::Click() { loop_.Post(RestoreMain{}); }
 
-void FakeTray::ContextClick() { loop_.Post(EventOf(HostEventKind::kTrayMenu)); }
+void FakeTray::ContextClick() { loop_.Post(TrayMenuRequested{}); }
 
-void FakeTray::NotificationAreaRestarted() { loop_.Post(EventOf(HostEventKind::kTaskbarCreated)); }
+void FakeTray::NotificationAreaRestarted() { loop_.Post(TaskbarCreated{}); }
 
 bool FakeTray::Choose(int id) {
   if (!open_menu_.has_value()) return false;

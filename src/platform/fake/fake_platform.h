@@ -132,8 +132,9 @@ class FakeEventLoop final : public EventLoop {
   void RunUntilIdle();
   bool quit_called() const { return quit_; }
   bool running() const { return running_; }
-  // Every event posted so far, in order, whether handled yet or not.
-  std::vector<HostEventKind> posted_kinds() const;
+  // The name of every event posted so far, in order, whether handled yet
+  // or not.
+  std::vector<std::string_view> posted() const;
   // Runs the tick of a started timer once; false when there is none.
   bool FireTimer(TimerId id);
   // The timers started and not stopped, oldest first.
@@ -156,7 +157,7 @@ class FakeEventLoop final : public EventLoop {
   Journal& journal_;
   mutable std::mutex mutex_;  // Post may come from any thread
   std::deque<HostEvent> queue_;
-  std::vector<HostEventKind> posted_;
+  std::vector<std::string_view> posted_;
   std::function<void(HostEvent)> handler_;
   std::map<TimerId, std::function<void()>> timers_;
   TimerId next_timer_ = 1;
