@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host_core/file_port.h"
 #include "host_core/host_event.h"
 #include "host_core/result.h"
 
@@ -257,15 +258,8 @@ class System {
   // UI thread.
   virtual Status ListenForInstanceMessage(std::function<void()> on_message) = 0;
 
-  // Files and directories. Paths are UTF-8.
-  // The whole file; fails when it is missing, unreadable or longer than
-  // `max_bytes` (so a hostile file is never read into memory whole).
-  virtual Result<std::string> ReadFile(const std::string& path, std::size_t max_bytes) = 0;
-  // Create or truncate, then write all of `data`.
-  virtual Status WriteFile(const std::string& path, std::string_view data) = 0;
-  // Replace `to` with `from`.
-  virtual Status Rename(const std::string& from, const std::string& to) = 0;
-  virtual Status CreateDirectories(const std::string& path) = 0;
+  // Files and directories: the same port the updater uses.
+  virtual FilePort& files() = 0;
 
   virtual bool HighContrast() const = 0;
   // Hands the URL to the system's opener; never reports failure.

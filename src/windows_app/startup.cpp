@@ -136,7 +136,7 @@ int AppMode::Run() {
   const std::filesystem::path root = PathFromText(*local_app_data) / "Zarn";
   const std::string webview_folder = PathText(root / "WebView2");
   const std::string preferences_path = PreferencesPath(webview_folder);
-  if (Status made = system_.CreateDirectories(PathText(root)); !made.ok()) {
+  if (Status made = system_.files().CreateDirectories(PathText(root)); !made.ok()) {
     return Fail(made.error());
   }
 

@@ -48,7 +48,7 @@ TEST(HostBridgeTest, CommandsAndEventsNeedADocumentOfTheOrigin) {
     host.view().source = source;
     host.Settle();
     EXPECT_FALSE(host.state->updates());
-    EXPECT_FALSE(host.system.files.contains(kPrefsPath));
+    EXPECT_FALSE(host.system.file_contents.contains(kPrefsPath));
     // And nothing reaches a foreign document.
     host.Post(PowerChanged{});
     EXPECT_TRUE(host.view().scripts().empty()) << source.value_or("(unreadable)");
@@ -86,8 +86,8 @@ TEST_P(HostPreferencesTest, SavesThenReportsTheValuesInForce) {
   PageHost host(testing::PageHostOptions{.tray_icon = true, .preferences = c.start});
   if (c.read_only) host.system.read_only_paths.insert(kPrefsPath);
   host.Page(c.command);
-  const auto file = host.system.files.find(kPrefsPath);
-  EXPECT_EQ(file == host.system.files.end() ? "" : file->second, c.file) << c.what;
+  const auto file = host.system.file_contents.find(kPrefsPath);
+  EXPECT_EQ(file == host.system.file_contents.end() ? "" : file->second, c.file) << c.what;
   EXPECT_EQ(host.TakeEvents(), (std::vector<PageEvent>{{"native-preferences", c.event}})) << c.what;
 }
 

@@ -141,7 +141,7 @@ TEST(StartupTest, CreatesWindowsAndWebViewWithTheirOptions) {
 
 TEST(StartupTest, GpuOffInThePreferencesDisablesTheGpu) {
   FakeHost host;
-  host.system.files[kPreferencesFile] = R"({"gpu":false,"updates":true})";
+  host.system.file_contents[kPreferencesFile] = R"({"gpu":false,"updates":true})";
   std::string arguments;
   host.platform.while_running = {
       [&] { arguments = host.platform.web_view()->options().browser_arguments; }};
@@ -151,7 +151,7 @@ TEST(StartupTest, GpuOffInThePreferencesDisablesTheGpu) {
 
 TEST(StartupTest, InvalidPreferencesFileStillStartsWithTheGpu) {
   FakeHost host;
-  host.system.files[kPreferencesFile] = R"({"gpu":false,"gpu":false})";
+  host.system.file_contents[kPreferencesFile] = R"({"gpu":false,"gpu":false})";
   std::string arguments;
   host.platform.while_running = {
       [&] { arguments = host.platform.web_view()->options().browser_arguments; }};

@@ -45,16 +45,18 @@ class Journal {
   std::map<std::string, std::string, std::less<>> failures_;
 };
 
-class FakeSystem final : public System {
+// Its files are a map of paths to contents and a set of directories, and
+// every file call goes to the journal.
+class FakeSystem final : public System, public FilePort {
  public:
   explicit FakeSystem(Journal& journal) : journal_(journal) {}
 
   // ----- set up by the test
   std::map<std::string, std::string> env;
   std::optional<std::string> local_app_data = std::string("/home/user/.local/share");
-  std::set<std::string> mutexes_held_elsewhere;  // another process holds these
-  std::map<std::string, std::string> files;      // path -> content
-  std::set<std::string> read_only_paths;         // writes and renames onto these fail
+  std::set<std::string> mutexes_held_elsewhere;      // another process holds these
+  std::map<std::string, std::string> file_contents;  // path -> content
+  std::set<std::string> read_only_paths;             // writes and renames onto these fail
   bool high_contrast = false;
   // The desktop: the window in front, what each window is, what each
   // process runs. A window without an entry is unowned and tells nothing.
@@ -93,11 +95,9 @@ class FakeSystem final : public System {
   Status RegisterInstanceMessage(const std::string& name) override;
   Status BroadcastInstanceMessage() override;
   Status ListenForInstanceMessage(std::function<void()> on_message) override;
-  Result<std::string> ReadFile(const std::string& path, std::size_t max_bytes) override;
-  Status WriteFile(const std::string& path, std::string_view data) override;
-  Status Rename(const std::string& from, const std::string& to) override;
-  Status CreateDirectories(const std::string& path) override;
+  FilePort& files() override { return *this; }
   bool HighContrast() const override { return high_contrast; }
+
   void OpenExternal(const std::string& url) override;
   void ShowFatalMessage(const std::string& caption, const std::string& text) override;
   void Log(const std::string& line) override;
@@ -112,6 +112,21 @@ class FakeSystem final : public System {
   std::optional<bool> OnBattery() override;
   Status WatchPower(std::function<void()> changed) override;
   void StopWatchingPower() override;
+
+  // FilePort
+  Result<std::string> ReadFile(const std::string& path, std::size_t max_bytes) override;
+  Result<std::string> ReadFilePrefix(const std::string& path, std::size_t max_bytes) override;
+  Status WriteFile(const std::string& path, std::string_view data) override;
+  Status Rename(const std::string& from, const std::string& to) override;
+  Status CopyFile(const std::string& from, const std::string& to) override;
+  Status RemoveFile(const std::string& path) override;
+  Status CreateDirectories(const std::string& path) override;
+  Status RemoveDirectory(const std::string& path) override;
+  Result<std::vector<std::string>> ListDirectory(const std::string& path) override;
+  Result<FileMeta> Metadata(const std::string& path) override;
+  // No links in this file tree: every path is its own canonical path.
+  Result<std::string> CanonicalPath(const std::string& path) override;
+  Result<std::unique_ptr<OutputFile>> CreateOutputFile(const std::string& path) override;
 
  private:
   Journal& journal_;
