@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "host_core/ascii.h"
+
 namespace zarn {
 namespace {
 
@@ -89,14 +91,6 @@ constexpr std::array<ActivityEntry, kActivityCount> kCatalog = {{
 
 constexpr std::string_view kExcludedClasses[] = {
     "#32768", "Shell_TrayWnd", "Shell_SecondaryTrayWnd", "NotifyIconOverflowWindow"};
-
-std::string AsciiLower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
 
 bool Contains(std::span<const std::string_view> names, std::string_view name) {
   return std::find(names.begin(), names.end(), name) != names.end();

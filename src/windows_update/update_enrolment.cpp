@@ -1,5 +1,6 @@
 #include "windows_update/update_enrolment.h"
 
+#include "host_core/ascii.h"
 #include "windows_update/update_paths.h"
 #include "windows_update/update_text.h"
 
