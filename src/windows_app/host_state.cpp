@@ -12,8 +12,7 @@ namespace zarn {
 
 HostState::HostState(Platform& platform, EventLoop& loop, UpdateController& updates,
                      HostStateConfig config, std::unique_ptr<HostResources> resources)
-    : platform_(platform),
-      loop_(loop),
+    : loop_(loop),
       system_(platform.system()),
       update_controller_(updates),
       origin_(std::move(config.origin)),

@@ -63,7 +63,6 @@ class HostState {
   void SendPreferences();
   void SendPower();
 
-  Platform& platform_;
   EventLoop& loop_;
   System& system_;
   UpdateController& update_controller_;

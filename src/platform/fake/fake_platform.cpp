@@ -158,8 +158,9 @@ Result<std::string> FakeSystem::ReadFilePrefix(const std::string& path, std::siz
     return Result<std::string>::Fail(status.error());
   }
   const auto it = file_contents.find(path);
-  if (it == file_contents.end())
+  if (it == file_contents.end()) {
     return Result<std::string>::Fail("The system cannot find the file.");
+  }
   return it->second.substr(0, max_bytes);
 }
 
