@@ -25,6 +25,20 @@ release_build() {
 }
 suite "release build" release_build
 suite "C++ unit tests" xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" ctest --preset debug
+# Our C++ files as git knows them (generated and vendored code is not ours).
+cpp_files() { git ls-files -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h'; }
+format_check() { cpp_files | xargs clang-format --dry-run -Werror; }
+suite "C++ formatting (clang-format)" format_check
+# The host sources (not their tests) with the debug build's compile
+# commands, one file per process, in parallel; any finding fails
+# (WarningsAsErrors in .clang-tidy).
+tidy_check() {
+  git ls-files -- 'src/*.cpp' ':!src/platform/linux/tests/*' |
+    xargs -P "$(nproc)" -n 1 clang-tidy -p build/debug --quiet 2>&1 |
+    grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$'
+  return "${PIPESTATUS[1]}"
+}
+suite "C++ static analysis (clang-tidy)" tidy_check
 suite "type checks and lint" sh -c "npm run --silent typecheck && npm run --silent lint"
 suite "page and service unit tests" npm run --silent test:unit
 suite "page end-to-end (chromium)" npm run --silent test:e2e:page

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "host_core/ascii.h"
+
 namespace zarn {
 namespace {
 
@@ -13,11 +15,17 @@ using Names = std::string_view;
 constexpr Names kVscodeWin[] = {"code.exe"};
 constexpr Names kVscodeLinux[] = {"code", "code-oss", "codium"};
 constexpr Names kBrowserWin[] = {"brave.exe", "chrome.exe", "msedge.exe", "firefox.exe"};
-constexpr Names kBrowserLinux[] = {"brave",   "chrome",      "chromium", "msedge",
+constexpr Names kBrowserLinux[] = {"brave",   "chrome",      "chromium",   "msedge",
                                    "firefox", "firefox-bin", "firefox-esr"};
 constexpr Names kTerminalWin[] = {"wezterm-gui.exe", "windowsterminal.exe"};
-constexpr Names kTerminalLinux[] = {"wezterm-gui", "gnome-terminal-server", "kgx",      "konsole",
-                                    "xfce4-terminal", "alacritty",          "kitty",    "tilix",
+constexpr Names kTerminalLinux[] = {"wezterm-gui",
+                                    "gnome-terminal-server",
+                                    "kgx",
+                                    "konsole",
+                                    "xfce4-terminal",
+                                    "alacritty",
+                                    "kitty",
+                                    "tilix",
                                     "xterm"};
 constexpr Names kSpotifyWin[] = {"spotify.exe"};
 constexpr Names kSpotifyLinux[] = {"spotify"};
@@ -81,16 +89,8 @@ constexpr std::array<ActivityEntry, kActivityCount> kCatalog = {{
     {"teams", kTeamsWin, kTeamsLinux},
 }};
 
-constexpr std::string_view kExcludedClasses[] = {"#32768", "Shell_TrayWnd", "Shell_SecondaryTrayWnd",
-                                                 "NotifyIconOverflowWindow"};
-
-std::string AsciiLower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
+constexpr std::string_view kExcludedClasses[] = {
+    "#32768", "Shell_TrayWnd", "Shell_SecondaryTrayWnd", "NotifyIconOverflowWindow"};
 
 bool Contains(std::span<const std::string_view> names, std::string_view name) {
   return std::find(names.begin(), names.end(), name) != names.end();

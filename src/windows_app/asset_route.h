@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "host_core/ports.h"
 #include "windows_app/asset_table.h"
-#include "windows_app/ports.h"
 
 namespace zarn {
 

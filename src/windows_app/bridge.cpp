@@ -1,7 +1,7 @@
 #include "windows_app/bridge.h"
 
+#include "host_core/origin.h"
 #include "windows_app/bridge_codec.h"
-#include "windows_app/origin.h"
 
 namespace zarn {
 
@@ -12,10 +12,10 @@ std::optional<HostEvent> TakeWebMessage(const WebMessage& message, std::string_v
   // inside a foreign page, or a foreign frame inside ours, is not the page.
   if (!message.main_frame || !IsOnOrigin(message.sender_url, origin)) return std::nullopt;
   if (DecodeCommand(message.text).has_value()) {
-    return TextEvent(HostEventKind::kCommand, message.text);
+    return PageCommand{.text = message.text};
   }
   if (DecodeTrayState(message.text).has_value()) {
-    return TextEvent(HostEventKind::kTrayState, message.text);
+    return PageTrayState{.text = message.text};
   }
   return std::nullopt;
 }

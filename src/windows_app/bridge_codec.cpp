@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "windows_app/strict_json.h"
+#include "host_core/strict_json.h"
 
 namespace zarn {
 namespace {

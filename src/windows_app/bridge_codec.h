@@ -60,8 +60,8 @@ struct OpenProvider {
 };
 
 // Tagged by the key "cmd", which may stand anywhere among the keys.
-using Command = std::variant<Hello, Mini, DragMini, CloseMini, Observe, WatchFocus, SampleFocus, Gpu,
-                             Updates, CheckUpdate, ApplyUpdate, OpenProvider>;
+using Command = std::variant<Hello, Mini, DragMini, CloseMini, Observe, WatchFocus, SampleFocus,
+                             Gpu, Updates, CheckUpdate, ApplyUpdate, OpenProvider>;
 
 // One Command followed by nothing but whitespace; nullopt otherwise.
 std::optional<Command> DecodeCommand(std::string_view text);

@@ -5,8 +5,8 @@
 #include <optional>
 #include <span>
 
+#include "host_core/ports.h"
 #include "windows_app/activity_catalog.h"
-#include "windows_app/ports.h"
 
 namespace zarn {
 

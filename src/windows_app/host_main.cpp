@@ -1,7 +1,7 @@
 #include "windows_app/host_main.h"
 
-#include "windows_app/command_line.h"
-#include "windows_app/origin.h"
+#include "host_core/command_line.h"
+#include "host_core/origin.h"
 #include "windows_app/startup.h"
 
 namespace zarn {

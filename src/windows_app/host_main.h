@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "windows_app/ports.h"
+#include "host_core/ports.h"
 #include "windows_update/startup_update.h"
 
 namespace zarn {

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "windows_app/ports.h"
+#include "host_core/ports.h"
 
 namespace zarn {
 

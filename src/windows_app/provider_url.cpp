@@ -2,27 +2,19 @@
 
 #include <string>
 
+#include "host_core/ascii.h"
+
 namespace zarn {
 namespace {
-
-bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string AsciiLower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
 
 bool IsGithubAppInstallPath(std::string_view path) {
   constexpr std::string_view kStart = "/apps/";
   constexpr std::string_view kEnd = "/installations/new";
   if (path.size() <= 24 || !path.starts_with(kStart) || !path.ends_with(kEnd)) return false;
-  const std::string_view slug = path.substr(kStart.size(), path.size() - kStart.size() - kEnd.size());
+  const std::string_view slug =
+      path.substr(kStart.size(), path.size() - kStart.size() - kEnd.size());
   for (const char c : slug) {
-    if (!IsAlpha(c) && !IsDigit(c) && c != '-') return false;
+    if (!IsAsciiAlphanumeric(c) && c != '-') return false;
   }
   return true;
 }

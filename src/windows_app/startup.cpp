@@ -8,6 +8,7 @@
 #include "windows_app/asset_route.h"
 #include "windows_app/host_state.h"
 #include "windows_app/web_policy.h"
+#include "windows_update/update_handoff.h"
 
 namespace zarn {
 namespace {
@@ -135,7 +136,7 @@ int AppMode::Run() {
   const std::filesystem::path root = PathFromText(*local_app_data) / "Zarn";
   const std::string webview_folder = PathText(root / "WebView2");
   const std::string preferences_path = PreferencesPath(webview_folder);
-  if (Status made = system_.CreateDirectories(PathText(root)); !made.ok()) {
+  if (Status made = system_.files().CreateDirectories(PathText(root)); !made.ok()) {
     return Fail(made.error());
   }
 
@@ -199,7 +200,7 @@ std::optional<std::string> AppMode::BuildWindowsAndWebView(const std::string& we
   });
   if (Status listening = system_.ListenForInstanceMessage([this] {
         system_.Log("zarn: instance message: restoring the main window");
-        loop_->Post(EventOf(HostEventKind::kRestoreMain));
+        loop_->Post(RestoreMain{});
       });
       !listening.ok()) {
     return listening.error();

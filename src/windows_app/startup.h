@@ -6,13 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "windows_app/ports.h"
+#include "host_core/ports.h"
 #include "windows_preferences/preferences.h"
 #include "windows_update/startup_update.h"
 
 namespace zarn {
 
-inline constexpr std::string_view kUpdateMutexName = "Local\\Zarn.Desktop.Update.V1";
 inline constexpr std::string_view kInstanceMutexName = "Local\\Zarn.Desktop.V1";
 inline constexpr std::string_view kInstanceMessageName = "Local\\Zarn.Desktop.V1";
 inline constexpr std::string_view kStartPath = "/s/default";

@@ -26,7 +26,10 @@ TrayMenu BuildTrayMenu(const TrayState& state) {
                         : (ru ? "Включить камеру" : "Turn camera on"),
        .enabled = state.cam_enabled,
        .separator_before = false},
-      {.id = kExitItem, .text = ru ? "Выйти" : "Exit Zarn", .enabled = true, .separator_before = true},
+      {.id = kExitItem,
+       .text = ru ? "Выйти" : "Exit Zarn",
+       .enabled = true,
+       .separator_before = true},
   };
   return menu;
 }
@@ -37,7 +40,8 @@ TrayChoice DecideTrayChoice(int id, const TrayState& state) {
     case kOpenWindowItem:
       return {.effect = Effect::kRestoreMain, .show_main_first = false};
     case kPresenceItem:
-      return {.effect = state.ready ? Effect::kPresence : Effect::kNothing, .show_main_first = false};
+      return {.effect = state.ready ? Effect::kPresence : Effect::kNothing,
+              .show_main_first = false};
     case kMicItem:
       if (!state.mic_enabled) return {};
       return {.effect = Effect::kMic, .show_main_first = state.need_consent};

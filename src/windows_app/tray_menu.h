@@ -2,7 +2,7 @@
 // and what a chosen item does given the tray state at the time of choosing.
 #pragma once
 
-#include "windows_app/ports.h"
+#include "host_core/ports.h"
 #include "windows_app/tray_state.h"
 
 namespace zarn {

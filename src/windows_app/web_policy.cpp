@@ -1,6 +1,6 @@
 #include "windows_app/web_policy.h"
 
-#include "windows_app/origin.h"
+#include "host_core/origin.h"
 
 namespace zarn {
 
@@ -29,7 +29,7 @@ bool HandleNavigation(const NavigationStart& navigation, std::string_view origin
                       System& system) {
   const NavigationVerdict verdict = DecideNavigation(navigation, origin);
   if (verdict.proceed) {
-    loop.Post(EventOf(HostEventKind::kPageReset));
+    loop.Post(PageReset{});
   }
   if (verdict.open_external) {
     RunExternalOpener(system, navigation.url);

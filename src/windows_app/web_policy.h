@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "windows_app/ports.h"
+#include "host_core/ports.h"
 
 namespace zarn {
 

@@ -1,6 +1,6 @@
 #include "windows_preferences/preferences.h"
 
-#include "windows_app/strict_json.h"
+#include "host_core/strict_json.h"
 
 namespace zarn {
 
@@ -65,7 +65,7 @@ std::string PreferencesText(const LocalOptions& options) {
 LocalOptions LoadPreferences(System& system, const std::string& path) {
   // One byte over the bound tells an oversized file from one that fits,
   // whether the back end fails or truncates the read.
-  Result<std::string> text = system.ReadFile(path, kMaxPreferencesBytes + 1);
+  Result<std::string> text = system.files().ReadFile(path, kMaxPreferencesBytes + 1);
   if (!text.ok()) {
     system.Log("zarn: preferences not read (" + text.error() + "); using the defaults");
     return LocalOptions{};
@@ -84,11 +84,12 @@ LocalOptions LoadPreferences(System& system, const std::string& path) {
 
 Status SavePreferences(System& system, const std::string& path, const LocalOptions& options) {
   const std::string temp_path = PreferencesTempPath(path);
-  if (Status written = system.WriteFile(temp_path, PreferencesText(options)); !written.ok()) {
+  if (Status written = system.files().WriteFile(temp_path, PreferencesText(options));
+      !written.ok()) {
     system.Log("zarn: preferences not saved: " + written.error());
     return written;
   }
-  if (Status renamed = system.Rename(temp_path, path); !renamed.ok()) {
+  if (Status renamed = system.files().Rename(temp_path, path); !renamed.ok()) {
     system.Log("zarn: preferences not saved: " + renamed.error());
     return renamed;
   }

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "windows_app/ports.h"
-#include "windows_app/result.h"
+#include "host_core/ports.h"
+#include "host_core/result.h"
 
 namespace zarn {
 

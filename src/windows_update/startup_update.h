@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "windows_update/pending_update.h"
+#include "host_core/pending_update.h"
 #include "windows_update/update_controller.h"
 
 namespace zarn {

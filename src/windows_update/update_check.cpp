@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "windows_app/origin.h"
+#include "host_core/origin.h"
 #include "windows_update/update_download.h"
 #include "windows_update/update_enrolment.h"
 #include "windows_update/update_paths.h"
@@ -56,7 +56,7 @@ std::optional<PendingUpdate> Check::Run() {
     return Stop("the service origin is not allowed: " + origin.error());
   }
   if (c_.updates_dir.empty()) return Stop("no data directory");
-  if (Status made = c_.system.CreateDirectories(c_.updates_dir); !made.ok()) {
+  if (Status made = c_.system.files().CreateDirectories(c_.updates_dir); !made.ok()) {
     return Stop("cannot create the updates directory: " + made.error());
   }
   SweepStagingDirs(c_.system, c_.updates_dir);
@@ -85,7 +85,7 @@ std::optional<PendingUpdate> Check::Run() {
     return Stop("installer request answered " + std::to_string((*download)->status()));
   }
   const std::string installer_path = JoinPath(*staging, kInstallerFileName);
-  Result<std::unique_ptr<OutputFile>> file = c_.system.CreateOutputFile(installer_path);
+  Result<std::unique_ptr<OutputFile>> file = c_.system.files().CreateOutputFile(installer_path);
   if (!file.ok()) return Stop("cannot create the installer file: " + file.error());
   if (Status downloaded =
           DownloadInstaller(**download, **file, static_cast<std::uint64_t>(manifest->manifest.size),
@@ -98,15 +98,16 @@ std::optional<PendingUpdate> Check::Run() {
   // The staging directory becomes complete, then is read back as the
   // updater will read it.
   const std::string manifest_path = JoinPath(*staging, kManifestFileName);
-  if (Status written = c_.system.WriteFile(manifest_path, *body); !written.ok()) {
+  if (Status written = c_.system.files().WriteFile(manifest_path, *body); !written.ok()) {
     return Stop("cannot write the manifest: " + written.error());
   }
-  if (Status copied =
-          c_.system.CopyFile(installation->executable_path, JoinPath(*staging, kUpdaterFileName));
+  if (Status copied = c_.system.files().CopyFile(installation->executable_path,
+                                                 JoinPath(*staging, kUpdaterFileName));
       !copied.ok()) {
     return Stop("cannot copy the updater: " + copied.error());
   }
-  Result<std::string> stored = c_.system.ReadFilePrefix(manifest_path, kMaxManifestBytes + 1);
+  Result<std::string> stored =
+      c_.system.files().ReadFilePrefix(manifest_path, kMaxManifestBytes + 1);
   if (!stored.ok()) return Stop("cannot read the manifest back: " + stored.error());
   Result<ValidManifest> again = ValidateManifest(*stored, c_.running_version, c_.trust);
   if (!again.ok()) return Stop("the stored manifest is not valid: " + again.error());

@@ -10,7 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "windows_update/pending_update.h"
+#include "host_core/host_version.h"
+#include "host_core/pending_update.h"
 #include "windows_update/update_manifest.h"
 #include "windows_update/update_ports.h"
 
@@ -28,7 +29,7 @@ struct UpdateCheckContext {
   std::string origin;       // the service origin setting
   std::string updates_dir;  // empty when the data root is unknown
   const UpdateTrust& trust;
-  std::string_view running_version = kRunningHostVersion;
+  std::string_view running_version = kHostVersion;
   const std::atomic<bool>* cancelled = nullptr;
 };
 

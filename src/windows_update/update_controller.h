@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "windows_app/ports.h"
-#include "windows_update/pending_update.h"
+#include "host_core/pending_update.h"
+#include "host_core/ports.h"
 
 namespace zarn {
 
@@ -19,7 +19,7 @@ class UpdateController {
   // when it is torn down; detaching stops a running check and waits for
   // its worker, so nothing is posted to a loop that is gone. Without a loop
   // OnCheckUpdate starts nothing.
-  virtual void AttachEventLoop(EventLoop* /*loop*/) {}
+  virtual void AttachEventLoop(EventLoop* loop) = 0;
 
   // Whether this is an enrolled installation; fixed for the run.
   virtual bool Enrolled() const = 0;

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "host_core/host_version.h"
 #include "windows_update/update_version.h"
 
 namespace zarn {
@@ -62,7 +63,7 @@ Status CurlResponse::Start(const HttpRequest& request) {
   easy_ = curl_easy_init();
   if (multi_ == nullptr || easy_ == nullptr) return Status::Fail("curl could not be initialised");
   const char* protocols = request.allow_http ? "http,https" : "https";
-  const std::string agent = "Zarn/" + std::string(kRunningHostVersion);
+  const std::string agent = "Zarn/" + std::string(kHostVersion);
   bool set = curl_easy_setopt(easy_, CURLOPT_URL, request.url.c_str()) == CURLE_OK &&
              curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, protocols) == CURLE_OK &&
              curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, protocols) == CURLE_OK &&

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "windows_app/result.h"
+#include "host_core/result.h"
 #include "windows_update/update_manifest.h"
 #include "windows_update/update_ports.h"
 

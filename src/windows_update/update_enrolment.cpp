@@ -1,5 +1,6 @@
 #include "windows_update/update_enrolment.h"
 
+#include "host_core/ascii.h"
 #include "windows_update/update_paths.h"
 #include "windows_update/update_text.h"
 
@@ -12,10 +13,11 @@ constexpr std::size_t kMaxMarkerBytes = 4096;
 }  // namespace
 
 bool PassesInstallationTest(UpdateSystem& system, const std::string& dir) {
-  Result<FileMeta> executable = system.Metadata(JoinPath(dir, system.InstalledExecutableName()));
+  Result<FileMeta> executable =
+      system.files().Metadata(JoinPath(dir, system.InstalledExecutableName()));
   if (!executable.ok() || executable->kind != FileKind::kRegular) return false;
-  Result<std::string> marker =
-      system.ReadFilePrefix(JoinPath(dir, kInstallationMarkerFileName), kMaxMarkerBytes + 1);
+  Result<std::string> marker = system.files().ReadFilePrefix(
+      JoinPath(dir, kInstallationMarkerFileName), kMaxMarkerBytes + 1);
   if (!marker.ok() || marker->size() > kMaxMarkerBytes) return false;
   const std::optional<std::string_view> text = TrimmedUtf8(*marker);
   return text.has_value() && *text == kInstallationMarkerText;

@@ -4,8 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "windows_app/command_line.h"
-#include "windows_app/startup.h"
+#include "host_core/command_line.h"
 #include "windows_update/update_download.h"
 #include "windows_update/update_enrolment.h"
 #include "windows_update/update_paths.h"
@@ -29,13 +28,13 @@ std::optional<std::uint32_t> ParseProcessId(std::string_view text) {
 }
 
 bool IsRegularFile(UpdateSystem& system, const std::string& path) {
-  Result<FileMeta> meta = system.Metadata(path);
+  Result<FileMeta> meta = system.files().Metadata(path);
   return meta.ok() && meta->kind == FileKind::kRegular;
 }
 
 std::optional<Version> InstalledVersion(UpdateSystem& system, const std::string& install_dir) {
-  Result<std::string> text = system.ReadFilePrefix(JoinPath(install_dir, kInstalledVersionFileName),
-                                                   kMaxVersionFileBytes + 1);
+  Result<std::string> text = system.files().ReadFilePrefix(
+      JoinPath(install_dir, kInstalledVersionFileName), kMaxVersionFileBytes + 1);
   if (!text.ok() || text->size() > kMaxVersionFileBytes) return std::nullopt;
   const std::optional<std::string_view> trimmed = TrimmedUtf8(*text);
   if (!trimmed.has_value()) return std::nullopt;
@@ -59,12 +58,12 @@ class UpdaterMode {
 std::optional<std::string> UpdaterMode::LocateStagingDir() {
   Result<std::string> executable = c_.system.ExecutablePath();
   if (!executable.ok()) return std::nullopt;
-  Result<std::string> staging = c_.system.CanonicalPath(ParentPath(*executable));
+  Result<std::string> staging = c_.system.files().CanonicalPath(ParentPath(*executable));
   if (!staging.ok() || !IsStagingName(FileName(*staging))) return std::nullopt;
   const std::optional<std::string> root = c_.host.LocalAppDataDir();
   if (!root.has_value() || root->empty()) return std::nullopt;
-  Result<std::string> updates = c_.system.CanonicalPath(UpdatesDir(*root));
-  Result<std::string> parent = c_.system.CanonicalPath(ParentPath(*staging));
+  Result<std::string> updates = c_.system.files().CanonicalPath(UpdatesDir(*root));
+  Result<std::string> parent = c_.system.files().CanonicalPath(ParentPath(*staging));
   if (!updates.ok() || !parent.ok() || *updates != *parent) return std::nullopt;
   return *staging;
 }
@@ -89,8 +88,8 @@ void UpdaterMode::Run(const std::vector<std::string>& args) {
   Result<std::unique_ptr<WatchedProcess>> app = c_.system.OpenProcess(*pid);
   if (!app.ok()) return Stop("cannot open the app process: " + app.error());
 
-  Result<std::string> body =
-      c_.system.ReadFilePrefix(JoinPath(*staging, kManifestFileName), kMaxManifestBytes + 1);
+  Result<std::string> body = c_.system.files().ReadFilePrefix(JoinPath(*staging, kManifestFileName),
+                                                              kMaxManifestBytes + 1);
   if (!body.ok()) return Stop("cannot read the manifest: " + body.error());
   Result<ValidManifest> manifest = ValidateManifest(*body, c_.running_version, c_.trust);
   if (!manifest.ok()) return Stop(manifest.error());
@@ -105,7 +104,8 @@ void UpdaterMode::Run(const std::vector<std::string>& args) {
     return Stop(verified.error());
   }
 
-  if (Status ready = c_.system.WriteFile(JoinPath(*staging, kReadyFileName), ""); !ready.ok()) {
+  if (Status ready = c_.system.files().WriteFile(JoinPath(*staging, kReadyFileName), "");
+      !ready.ok()) {
     return Stop("cannot write the ready marker: " + ready.error());
   }
   c_.host.Log("zarn: updater: ready; waiting for the app to exit");

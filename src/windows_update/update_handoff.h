@@ -10,12 +10,16 @@
 #include <string_view>
 #include <vector>
 
-#include "windows_app/ports.h"
-#include "windows_update/pending_update.h"
+#include "host_core/host_version.h"
+#include "host_core/pending_update.h"
+#include "host_core/ports.h"
 #include "windows_update/update_manifest.h"
 #include "windows_update/update_ports.h"
 
 namespace zarn {
+
+// Held by updater mode while it installs; app-mode start-up waits for it.
+inline constexpr std::string_view kUpdateMutexName = "Local\\Zarn.Desktop.Update.V1";
 
 inline constexpr std::chrono::milliseconds kReadyWaitLimit{4000};
 inline constexpr std::chrono::milliseconds kReadyPollPeriod{25};
@@ -39,7 +43,7 @@ struct UpdaterModeContext {
   UpdateSystem& system;
   System& host;  // the update mutex, the data root and the log
   const UpdateTrust& trust;
-  std::string_view running_version = kRunningHostVersion;
+  std::string_view running_version = kHostVersion;
 };
 
 // Updater mode on the arguments after the program name; every failure ends

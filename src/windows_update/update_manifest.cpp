@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "windows_app/strict_json.h"
+#include "host_core/strict_json.h"
 #include "windows_update/update_text.h"
 
 #ifndef ZARN_UPDATE_STATEMENT_TAG

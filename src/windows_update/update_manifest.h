@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "windows_app/result.h"
+#include "host_core/result.h"
 #include "windows_update/update_version.h"
 
 namespace zarn {

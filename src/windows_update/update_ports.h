@@ -1,6 +1,7 @@
 // The updater's ports: what the update check, the handoff launcher and
 // updater mode need from the platform beyond the host's System port (which
-// still provides the named mutex, the data root and the log). Back ends live
+// still provides the named mutex, the data root and the log). Files go
+// through the host's file port. Back ends live
 // in src/platform/<name>/update_*. Unless a comment says otherwise these may
 // be called from the update-check worker thread.
 #pragma once
@@ -14,27 +15,10 @@
 #include <string_view>
 #include <vector>
 
-#include "windows_app/result.h"
+#include "host_core/file_port.h"
+#include "host_core/result.h"
 
 namespace zarn {
-
-// Wall-clock file times in 100-nanosecond units since 1601-01-01 (UTC), the
-// unit in which the age of a staging directory is compared.
-using FileTime = std::int64_t;
-inline constexpr FileTime kFileTimePerSecond = 10'000'000;
-
-enum class FileKind : std::uint8_t {
-  kMissing,
-  kRegular,
-  kDirectory,
-  kLink,  // a symbolic link or another name-surrogate reparse point
-  kOther,
-};
-
-struct FileMeta {
-  FileKind kind = FileKind::kMissing;
-  FileTime last_write = 0;
-};
 
 // Something read front to back: a response body, an open file.
 class ByteSource {
@@ -42,15 +26,6 @@ class ByteSource {
   virtual ~ByteSource() = default;
   // Up to `capacity` bytes; 0 is the end.
   virtual Result<std::size_t> Read(std::uint8_t* buffer, std::size_t capacity) = 0;
-};
-
-// A file being written (created or truncated).
-class OutputFile {
- public:
-  virtual ~OutputFile() = default;
-  // May write fewer bytes than asked; returns how many.
-  virtual Result<std::size_t> Write(const std::uint8_t* data, std::size_t size) = 0;
-  virtual Status Close() = 0;
 };
 
 // The installer, opened so that nothing can change, rename or delete what
@@ -89,23 +64,8 @@ class UpdateSystem {
   // The executable's file name of an installation ("zarn.exe" on Windows).
   virtual std::string InstalledExecutableName() const = 0;
 
-  // ----- files (UTF-8 paths)
-  // Never follows a link at the end of `path`; kMissing when there is
-  // nothing; fails for any other reason it cannot be read.
-  virtual Result<FileMeta> Metadata(const std::string& path) = 0;
-  // Entry names in directory order, without "." and "..".
-  virtual Result<std::vector<std::string>> ListDirectory(const std::string& path) = 0;
-  virtual Status CreateDirectories(const std::string& path) = 0;
-  // At most `max_bytes` bytes from the start of the file.
-  virtual Result<std::string> ReadFilePrefix(const std::string& path, std::size_t max_bytes) = 0;
-  virtual Status WriteFile(const std::string& path, std::string_view data) = 0;
-  // Replaces `to`.
-  virtual Status CopyFile(const std::string& from, const std::string& to) = 0;
-  virtual Status RemoveFile(const std::string& path) = 0;
-  // Fails unless the directory is empty.
-  virtual Status RemoveDirectory(const std::string& path) = 0;
-  virtual Result<std::string> CanonicalPath(const std::string& path) = 0;
-  virtual Result<std::unique_ptr<OutputFile>> CreateOutputFile(const std::string& path) = 0;
+  // ----- files: the host's file port (host_core/file_port.h)
+  virtual FilePort& files() = 0;
   // Opens a regular file for HeldInstaller's guarantee. A back end may read
   // it all up front: it then keeps at most `max_bytes` + 1 bytes, enough for
   // the size rule to see that there is more.

@@ -11,7 +11,7 @@ namespace {
 
 // Whether a staging directory that passed the name and kind tests is stale.
 bool IsStale(UpdateSystem& system, const std::string& dir) {
-  Result<FileMeta> manifest = system.Metadata(JoinPath(dir, kManifestFileName));
+  Result<FileMeta> manifest = system.files().Metadata(JoinPath(dir, kManifestFileName));
   if (!manifest.ok()) return false;  // cannot tell: keep
   switch (manifest->kind) {
     case FileKind::kMissing:
@@ -38,14 +38,14 @@ std::string UpdatesDir(std::string_view local_app_data) {
 bool IsStagingName(std::string_view name) { return name.size() == 32 && IsHexDigits(name); }
 
 std::size_t SweepStagingDirs(UpdateSystem& system, const std::string& updates_dir) {
-  Result<std::vector<std::string>> entries = system.ListDirectory(updates_dir);
+  Result<std::vector<std::string>> entries = system.files().ListDirectory(updates_dir);
   if (!entries.ok()) return 0;
   std::size_t removed = 0;
   for (const std::string& name : *entries) {
     if (removed == kMaxSweepRemovals) break;
     if (!IsStagingName(name)) continue;
     const std::string dir = JoinPath(updates_dir, name);
-    Result<FileMeta> meta = system.Metadata(dir);
+    Result<FileMeta> meta = system.files().Metadata(dir);
     if (!meta.ok() || meta->kind != FileKind::kDirectory) continue;  // links are kept
     if (!IsStale(system, dir)) continue;
     CleanupStagingDir(system, dir, /*everything=*/true);
@@ -60,19 +60,19 @@ Result<std::string> CreateStagingDir(UpdateSystem& system, const std::string& up
     return Result<std::string>::Fail(random.error());
   }
   const std::string dir = JoinPath(updates_dir, LowerHex(bytes.data(), bytes.size()));
-  if (Status made = system.CreateDirectories(dir); !made.ok()) {
+  if (Status made = system.files().CreateDirectories(dir); !made.ok()) {
     return Result<std::string>::Fail(made.error());
   }
   return dir;
 }
 
 void CleanupStagingDir(UpdateSystem& system, const std::string& dir, bool everything) {
-  (void)system.RemoveFile(JoinPath(dir, kInstallerFileName));
-  (void)system.RemoveFile(JoinPath(dir, kManifestFileName));
-  (void)system.RemoveFile(JoinPath(dir, kReadyFileName));
+  (void)system.files().RemoveFile(JoinPath(dir, kInstallerFileName));
+  (void)system.files().RemoveFile(JoinPath(dir, kManifestFileName));
+  (void)system.files().RemoveFile(JoinPath(dir, kReadyFileName));
   if (everything) {
-    (void)system.RemoveFile(JoinPath(dir, kUpdaterFileName));
-    (void)system.RemoveDirectory(dir);
+    (void)system.files().RemoveFile(JoinPath(dir, kUpdaterFileName));
+    (void)system.files().RemoveDirectory(dir);
   }
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "windows_app/result.h"
+#include "host_core/result.h"
 #include "windows_update/update_ports.h"
 
 namespace zarn {

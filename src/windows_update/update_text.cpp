@@ -2,15 +2,10 @@
 
 #include <algorithm>
 
+#include "host_core/ascii.h"
+
 namespace zarn {
 namespace {
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 bool IsWhiteSpace(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
@@ -55,14 +50,15 @@ std::optional<CodePoint> DecodeAt(std::string_view text, std::size_t pos) {
 }  // namespace
 
 bool IsHexDigits(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return HexValue(c) >= 0; });
+  return std::all_of(text.begin(), text.end(), [](char c) { return HexDigitValue(c) >= 0; });
 }
 
 std::optional<std::vector<std::uint8_t>> DecodeHex(std::string_view text) {
   if (text.size() % 2 != 0 || !IsHexDigits(text)) return std::nullopt;
   std::vector<std::uint8_t> bytes(text.size() / 2);
   for (std::size_t i = 0; i < bytes.size(); ++i) {
-    bytes[i] = static_cast<std::uint8_t>(HexValue(text[2 * i]) * 16 + HexValue(text[2 * i + 1]));
+    bytes[i] =
+        static_cast<std::uint8_t>(HexDigitValue(text[2 * i]) * 16 + HexDigitValue(text[2 * i + 1]));
   }
   return bytes;
 }
@@ -94,12 +90,6 @@ std::optional<std::string_view> TrimmedUtf8(std::string_view text) {
   }
   if (leading) return std::string_view();
   return text.substr(begin, end - begin);
-}
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 }  // namespace zarn

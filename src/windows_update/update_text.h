@@ -1,5 +1,5 @@
-// Small text rules shared by the updater: hexadecimal digits, the trimmed
-// text of marker and version files, names compared ignoring ASCII case.
+// Small text rules shared by the updater: hexadecimal digits and the
+// trimmed text of marker and version files.
 #pragma once
 
 #include <cstddef>
@@ -19,7 +19,5 @@ std::string LowerHex(const std::uint8_t* data, std::size_t size);
 // The text with leading and trailing white space (Unicode White_Space)
 // removed; nullopt when `text` is not valid UTF-8.
 std::optional<std::string_view> TrimmedUtf8(std::string_view text);
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
 
 }  // namespace zarn

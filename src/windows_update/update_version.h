@@ -10,14 +10,13 @@
 
 namespace zarn {
 
-// This executable's version.
-inline constexpr std::string_view kRunningHostVersion = "0.2.6";
-
 struct Version {
   std::uint32_t major = 0;
   std::uint32_t minor = 0;
   std::uint32_t patch = 0;
-  auto operator<=>(const Version&) const = default;
+  // clang-tidy 14 takes the zero of the comparison it writes for this for a
+  // null pointer.
+  auto operator<=>(const Version&) const = default;  // NOLINT(modernize-use-nullptr)
 };
 
 std::optional<Version> ParseVersion(std::string_view text);

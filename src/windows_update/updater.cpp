@@ -116,10 +116,7 @@ bool Updater::OnCheckUpdate(bool updates_enabled) {
       std::optional<PendingUpdate> result = CheckForUpdate(context);
       std::lock_guard lock(post_mutex_);
       if (loop_ != nullptr) {
-        loop_->Post(HostEvent{.kind = HostEventKind::kUpdateChecked,
-                              .window = 0,
-                              .text = {},
-                              .update = std::move(result)});
+        loop_->Post(UpdateChecked{.update = std::move(result)});
       }
     });
   } catch (const std::system_error& error) {

@@ -11,7 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "windows_app/ports.h"
+#include "host_core/host_version.h"
+#include "host_core/ports.h"
 #include "windows_update/startup_update.h"
 #include "windows_update/update_check.h"
 #include "windows_update/update_manifest.h"
@@ -26,7 +27,7 @@ inline constexpr std::chrono::seconds kCheckUpdateSpacing{300};
 struct UpdaterSettings {
   std::string origin;  // the service origin setting
   const UpdateTrust* trust = &BuiltInUpdateTrust();
-  std::string running_version = std::string(kRunningHostVersion);
+  std::string running_version = std::string(kHostVersion);
 };
 
 class Updater final : public StartupUpdater, public UpdateController {

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "host_core/strict_json.h"
 #include "windows_app/bridge_codec.h"
 #include "windows_app/provider_url.h"
-#include "windows_app/strict_json.h"
 
 namespace {
 

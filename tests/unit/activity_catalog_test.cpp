@@ -10,9 +10,10 @@ namespace {
 
 TEST(ActivityCatalogTest, HasTheTwentyThreeIdsInOrder) {
   const std::vector<std::string_view> expected = {
-      "vscode", "browser", "terminal",  "spotify", "github-desktop", "chatgpt", "claude", "steam",
-      "cursor", "telegram", "blender",  "photoshop", "word",         "excel",   "obs-studio",
-      "dota2",  "figma",   "slack",     "discord", "notion",         "obsidian", "zoom", "teams"};
+      "vscode",  "browser", "terminal",   "spotify",  "github-desktop", "chatgpt",
+      "claude",  "steam",   "cursor",     "telegram", "blender",        "photoshop",
+      "word",    "excel",   "obs-studio", "dota2",    "figma",          "slack",
+      "discord", "notion",  "obsidian",   "zoom",     "teams"};
   std::vector<std::string_view> ids;
   for (const ActivityEntry& entry : ActivityCatalog()) ids.push_back(entry.id);
   EXPECT_EQ(ids, expected);
@@ -45,8 +46,9 @@ INSTANTIATE_TEST_SUITE_P(
         ExecutableCase{R"(C:\Program Files\Google\Chrome\Application\chrome.exe)", "browser"},
         ExecutableCase{"msedge.exe", "browser"},
         ExecutableCase{R"(C:\Users\u\AppData\Local\Programs\Microsoft VS Code\Code.exe)", "vscode"},
-        ExecutableCase{R"(C:\Users\u\AppData\Local\Programs\Microsoft VS Code Insiders\Code - Insiders.exe)",
-                       std::nullopt},
+        ExecutableCase{
+            R"(C:\Users\u\AppData\Local\Programs\Microsoft VS Code Insiders\Code - Insiders.exe)",
+            std::nullopt},
         ExecutableCase{R"(C:\Windows\System32\notepad.exe)", std::nullopt},
         ExecutableCase{R"(C:\Program Files\obs-studio\bin\64bit\obs64.exe)", "obs-studio"},
         ExecutableCase{R"(C:\x\ms-teams.exe)", "teams"},
@@ -61,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
         ExecutableCase{"/usr/bin/python3", std::nullopt}));
 
 TEST(ExcludedWindowClassTest, OnlyTheShellClassesAreExcluded) {
-  for (const char* name : {"#32768", "Shell_TrayWnd", "Shell_SecondaryTrayWnd", "NotifyIconOverflowWindow"}) {
+  for (const char* name :
+       {"#32768", "Shell_TrayWnd", "Shell_SecondaryTrayWnd", "NotifyIconOverflowWindow"}) {
     EXPECT_TRUE(IsExcludedWindowClass(name)) << name;
   }
   for (const char* name : {"shell_traywnd", "Chrome_WidgetWin_1", "", "#32770"}) {

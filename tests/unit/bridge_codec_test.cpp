@@ -85,9 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{R"({"cmd":"hello"}{})", std::nullopt},
         CommandCase{"{\"cmd\":\"hello\"}\f", std::nullopt},
         CommandCase{R"({"cmd":"hello",})", std::nullopt},
-        CommandCase{R"({"cmd":"hello")", std::nullopt},
-        CommandCase{R"(["hello"])", std::nullopt}, CommandCase{R"("hello")", std::nullopt},
-        CommandCase{"", std::nullopt},
+        CommandCase{R"({"cmd":"hello")", std::nullopt}, CommandCase{R"(["hello"])", std::nullopt},
+        CommandCase{R"("hello")", std::nullopt}, CommandCase{"", std::nullopt},
         CommandCase{"{\"cmd\":\"hel\xff\"}", std::nullopt}));
 
 TEST(CommandDecodingTest, TwentyFourValidIdsDecode) {
@@ -102,9 +101,17 @@ TEST(CommandDecodingTest, TwentyFourValidIdsDecode) {
 
 TEST(CommandDecodingTest, EveryVariantEncodesToTextThatDecodesBack) {
   const std::vector<Command> commands = {
-      Hello{},       Mini{.manual = true, .separate = true}, DragMini{}, CloseMini{.returning = false},
-      Observe{.apps = {Id("teams"), Id("browser")}}, WatchFocus{.enabled = true}, SampleFocus{},
-      Gpu{.enabled = false}, Updates{.enabled = true}, CheckUpdate{}, ApplyUpdate{},
+      Hello{},
+      Mini{.manual = true, .separate = true},
+      DragMini{},
+      CloseMini{.returning = false},
+      Observe{.apps = {Id("teams"), Id("browser")}},
+      WatchFocus{.enabled = true},
+      SampleFocus{},
+      Gpu{.enabled = false},
+      Updates{.enabled = true},
+      CheckUpdate{},
+      ApplyUpdate{},
       OpenProvider{.url = "https://accounts.spotify.com/authorize?a=\"b\"\\"}};
   for (const Command& command : commands) {
     EXPECT_EQ(DecodeCommand(EncodeCommand(command)), command) << EncodeCommand(command);
@@ -134,21 +141,24 @@ constexpr TrayState kMixed{.ready = true,
 INSTANTIATE_TEST_SUITE_P(
     Cases, TrayStateDecodingTest,
     ::testing::Values(
-        TrayCase{R"({"ready":true,"available":false,"micOn":true,"camOn":false,"needConsent":false,)"
-                 R"("micEnabled":true,"camEnabled":false,"russian":false})",
-                 kMixed},
+        TrayCase{
+            R"({"ready":true,"available":false,"micOn":true,"camOn":false,"needConsent":false,)"
+            R"("micEnabled":true,"camEnabled":false,"russian":false})",
+            kMixed},
         // Any key order; the array form in the fixed order.
         TrayCase{R"({"russian":false,"camEnabled":false,"micEnabled":true,"needConsent":false,)"
                  R"("camOn":false,"micOn":true,"available":false,"ready":true})",
                  kMixed},
         TrayCase{" [true,false,true,false,false,true,false,false] ", kMixed},
         // One key missing, a ninth key, a key twice, a wrong type.
-        TrayCase{R"({"ready":true,"available":false,"micOn":true,"camOn":false,"needConsent":false,)"
-                 R"("micEnabled":true,"camEnabled":false})",
-                 std::nullopt},
-        TrayCase{R"({"ready":true,"available":false,"micOn":true,"camOn":false,"needConsent":false,)"
-                 R"("micEnabled":true,"camEnabled":false,"russian":false,"extra":true})",
-                 std::nullopt},
+        TrayCase{
+            R"({"ready":true,"available":false,"micOn":true,"camOn":false,"needConsent":false,)"
+            R"("micEnabled":true,"camEnabled":false})",
+            std::nullopt},
+        TrayCase{
+            R"({"ready":true,"available":false,"micOn":true,"camOn":false,"needConsent":false,)"
+            R"("micEnabled":true,"camEnabled":false,"russian":false,"extra":true})",
+            std::nullopt},
         TrayCase{R"({"ready":true,"ready":true,"available":false,"micOn":true,"camOn":false,)"
                  R"("needConsent":false,"micEnabled":true,"camEnabled":false,"russian":false})",
                  std::nullopt},

@@ -19,7 +19,7 @@ std::string Padded(std::string json, std::size_t size) {
 
 struct IntakeCase {
   WebMessage message;
-  std::optional<HostEventKind> posted;  // nullopt: ignored
+  std::optional<std::string_view> posted;  // the event's name; nullopt: ignored
 };
 
 class WebMessageIntakeTest : public ::testing::TestWithParam<IntakeCase> {};
@@ -29,8 +29,13 @@ TEST_P(WebMessageIntakeTest, PostsOnlyWhatTheTopDocumentOfTheOriginSent) {
   const std::optional<HostEvent> event = TakeWebMessage(c.message, kOrigin);
   ASSERT_EQ(event.has_value(), c.posted.has_value());
   if (event.has_value()) {
-    EXPECT_EQ(event->kind, *c.posted);
-    EXPECT_EQ(event->text, c.message.text);
+    EXPECT_EQ(EventName(*event), *c.posted);
+    const auto* command = std::get_if<PageCommand>(&*event);
+    const auto* tray = std::get_if<PageTrayState>(&*event);
+    EXPECT_EQ(command != nullptr ? command->text
+              : tray != nullptr  ? tray->text
+                                 : "",
+              c.message.text);
   }
 }
 
@@ -39,11 +44,11 @@ const std::string kTray = "[true,true,false,false,false,true,true,false]";
 INSTANTIATE_TEST_SUITE_P(
     Cases, WebMessageIntakeTest,
     ::testing::Values(
-        IntakeCase{{R"({"cmd":"hello"})", kPage, true}, HostEventKind::kCommand},
-        IntakeCase{{kTray, kPage, true}, HostEventKind::kTrayState},
-        IntakeCase{{R"({"cmd":"hello"})", kOrigin, true}, HostEventKind::kCommand},
+        IntakeCase{{R"({"cmd":"hello"})", kPage, true}, PageCommand::kName},
+        IntakeCase{{kTray, kPage, true}, PageTrayState::kName},
+        IntakeCase{{R"({"cmd":"hello"})", kOrigin, true}, PageCommand::kName},
         // Exactly the limit is taken; one byte more is not, valid or not.
-        IntakeCase{{Padded(R"({"cmd":"hello"})", 4096), kPage, true}, HostEventKind::kCommand},
+        IntakeCase{{Padded(R"({"cmd":"hello"})", 4096), kPage, true}, PageCommand::kName},
         IntakeCase{{Padded(R"({"cmd":"hello"})", 4097), kPage, true}, std::nullopt},
         // Senders other than the origin's top document.
         IntakeCase{{R"({"cmd":"hello"})", "https://evil.example/s/default", true}, std::nullopt},
@@ -59,8 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
         IntakeCase{{"hello", kPage, true}, std::nullopt}));
 
 TEST(EventScriptTest, DispatchesACustomEventWithTheJsonAsDetail) {
-  EXPECT_EQ(EventScript(kPowerEvent, R"({"battery":null})"),
-            "window.dispatchEvent(new CustomEvent('zarn:desktop-power',{detail:{\"battery\":null}}))");
+  EXPECT_EQ(
+      EventScript(kPowerEvent, R"({"battery":null})"),
+      "window.dispatchEvent(new CustomEvent('zarn:desktop-power',{detail:{\"battery\":null}}))");
   EXPECT_EQ(ActionScript(kMicAction),
             "window.dispatchEvent(new CustomEvent('zarn:desktop-action',{detail:'mic'}))");
 }

@@ -1,4 +1,4 @@
-#include "windows_app/command_line.h"
+#include "host_core/command_line.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/fake/fake_platform.h"
-#include "platform/fake/fake_updater.h"
+#include "platform/fake/fake_startup_updater.h"
 #include "windows_app/host_main.h"
 
 namespace zarn::testing {

@@ -23,7 +23,7 @@ TEST(HostBridgeTest, HelloSendsPreferencesPowerAndTheKnownForeground) {
   host.Page(R"({"cmd":"hello"})");
   // The foreground is not known yet (nothing in front): no foreground event.
   EXPECT_EQ(host.TakeEvents(), (std::vector<PageEvent>{{"native-preferences", kPrefsDefault},
-                                                        {"desktop-power", R"({"battery":true})"}}));
+                                                       {"desktop-power", R"({"battery":true})"}}));
 
   host.Foreground(fake::kMainWindowHandle);
   EXPECT_EQ(host.TakeEvents(), (std::vector<PageEvent>{{"desktop-foreground", "true"}}));
@@ -32,8 +32,8 @@ TEST(HostBridgeTest, HelloSendsPreferencesPowerAndTheKnownForeground) {
   host.Page(R"({"cmd":"hello"})");
   // The evaluation after it finds nothing new to say.
   EXPECT_EQ(host.TakeEvents(), (std::vector<PageEvent>{{"native-preferences", kPrefsDefault},
-                                                        {"desktop-power", R"({"battery":null})"},
-                                                        {"desktop-foreground", "true"}}));
+                                                       {"desktop-power", R"({"battery":null})"},
+                                                       {"desktop-foreground", "true"}}));
 }
 
 TEST(HostBridgeTest, CommandsAndEventsNeedADocumentOfTheOrigin) {
@@ -42,15 +42,15 @@ TEST(HostBridgeTest, CommandsAndEventsNeedADocumentOfTheOrigin) {
         std::optional<std::string>("about:blank"), std::optional<std::string>()}) {
     PageHost host;
     // The message itself came from the page; the view has moved on since.
-    host.view().ReceiveWebMessage(
-        WebMessage{.text = R"({"cmd":"updates","enabled":true})", .sender_url = testing::kPageUrl,
-                   .main_frame = true});
+    host.view().ReceiveWebMessage(WebMessage{.text = R"({"cmd":"updates","enabled":true})",
+                                             .sender_url = testing::kPageUrl,
+                                             .main_frame = true});
     host.view().source = source;
     host.Settle();
     EXPECT_FALSE(host.state->updates());
-    EXPECT_FALSE(host.system.files.contains(kPrefsPath));
+    EXPECT_FALSE(host.system.file_contents.contains(kPrefsPath));
     // And nothing reaches a foreign document.
-    host.Post(HostEventKind::kPowerChanged);
+    host.Post(PowerChanged{});
     EXPECT_TRUE(host.view().scripts().empty()) << source.value_or("(unreadable)");
   }
 }
@@ -86,49 +86,64 @@ TEST_P(HostPreferencesTest, SavesThenReportsTheValuesInForce) {
   PageHost host(testing::PageHostOptions{.tray_icon = true, .preferences = c.start});
   if (c.read_only) host.system.read_only_paths.insert(kPrefsPath);
   host.Page(c.command);
-  const auto file = host.system.files.find(kPrefsPath);
-  EXPECT_EQ(file == host.system.files.end() ? "" : file->second, c.file) << c.what;
+  const auto file = host.system.file_contents.find(kPrefsPath);
+  EXPECT_EQ(file == host.system.file_contents.end() ? "" : file->second, c.file) << c.what;
   EXPECT_EQ(host.TakeEvents(), (std::vector<PageEvent>{{"native-preferences", c.event}})) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HostPreferencesTest,
     ::testing::Values(
-        PreferenceCase{"updates on", {}, R"({"cmd":"updates","enabled":true})", false,
-                       R"({"gpu":true,"updates":true})",
-                       R"({"gpu":true,"runningGpu":true,"updates":true,"enrolled":false,"checking":false,"pending":null,"version":"0.2.6"})"},
-        PreferenceCase{"gpu off until the next start", {}, R"({"cmd":"gpu","enabled":false})", false,
-                       R"({"gpu":false,"updates":false})",
-                       R"({"gpu":false,"runningGpu":true,"updates":false,"enrolled":false,"checking":false,"pending":null,"version":"0.2.6"})"},
-        PreferenceCase{"gpu back on", {.gpu = false, .updates = true},
-                       R"({"cmd":"gpu","enabled":true})", false, R"({"gpu":true,"updates":true})",
-                       R"({"gpu":true,"runningGpu":false,"updates":true,"enrolled":false,"checking":false,"pending":null,"version":"0.2.6"})"},
-        PreferenceCase{"read-only file", {}, R"({"cmd":"updates","enabled":true})", true, "",
-                       kPrefsDefault}));
+        PreferenceCase{
+            "updates on",
+            {},
+            R"({"cmd":"updates","enabled":true})",
+            false,
+            R"({"gpu":true,"updates":true})",
+            R"({"gpu":true,"runningGpu":true,"updates":true,"enrolled":false,"checking":false,"pending":null,"version":"0.2.6"})"},
+        PreferenceCase{
+            "gpu off until the next start",
+            {},
+            R"({"cmd":"gpu","enabled":false})",
+            false,
+            R"({"gpu":false,"updates":false})",
+            R"({"gpu":false,"runningGpu":true,"updates":false,"enrolled":false,"checking":false,"pending":null,"version":"0.2.6"})"},
+        PreferenceCase{
+            "gpu back on",
+            {.gpu = false, .updates = true},
+            R"({"cmd":"gpu","enabled":true})",
+            false,
+            R"({"gpu":true,"updates":true})",
+            R"({"gpu":true,"runningGpu":false,"updates":true,"enrolled":false,"checking":false,"pending":null,"version":"0.2.6"})"},
+        PreferenceCase{
+            "read-only file", {}, R"({"cmd":"updates","enabled":true})", true, "", kPrefsDefault}));
 
 TEST(HostBridgeTest, UpdatesOffDropsThePendingUpdate) {
-  PageHost host(testing::PageHostOptions{.tray_icon = true, .preferences = {.gpu = true, .updates = true}});
+  PageHost host(
+      testing::PageHostOptions{.tray_icon = true, .preferences = {.gpu = true, .updates = true}});
   host.updates.pending = "0.2.7";
   host.Page(R"({"cmd":"updates","enabled":false})");
   EXPECT_EQ(host.updates.calls, (std::vector<std::string>{"DropPending"}));
-  EXPECT_EQ(host.TakeEvents().at(0).detail,
-            R"({"gpu":true,"runningGpu":true,"updates":false,"enrolled":false,"checking":false,"pending":null,"version":"0.2.6"})");
+  EXPECT_EQ(
+      host.TakeEvents().at(0).detail,
+      R"({"gpu":true,"runningGpu":true,"updates":false,"enrolled":false,"checking":false,"pending":null,"version":"0.2.6"})");
 }
 
 TEST(HostBridgeTest, UpdateChecksReportStartAndEnd) {
-  PageHost host(testing::PageHostOptions{.tray_icon = true, .preferences = {.gpu = true, .updates = true}});
+  PageHost host(
+      testing::PageHostOptions{.tray_icon = true, .preferences = {.gpu = true, .updates = true}});
   host.updates.enrolled = true;
   // Refused checks send nothing.
   host.Page(R"({"cmd":"checkUpdate"})");
   EXPECT_TRUE(host.TakeEvents().empty());
   host.updates.check_starts = true;
   host.Page(R"({"cmd":"checkUpdate"})");
-  HostEvent checked = EventOf(HostEventKind::kUpdateChecked);
-  checked.update = PendingUpdate{.version = "0.2.7", .staging_dir = "/u/x"};
-  host.loop().Post(checked);
+  host.loop().Post(
+      UpdateChecked{.update = PendingUpdate{.version = "0.2.7", .staging_dir = "/u/x"}});
   host.Settle();
   EXPECT_EQ(host.updates.calls,
-            (std::vector<std::string>{"OnCheckUpdate true", "OnCheckUpdate true", "OnUpdateChecked 0.2.7"}));
+            (std::vector<std::string>{"OnCheckUpdate true", "OnCheckUpdate true",
+                                      "OnUpdateChecked 0.2.7"}));
   EXPECT_EQ(
       host.TakeEvents(),
       (std::vector<PageEvent>{
@@ -140,7 +155,8 @@ TEST(HostBridgeTest, UpdateChecksReportStartAndEnd) {
 
 TEST(HostBridgeTest, ApplyUpdateEndsTheLoopOnlyWhenTheUpdaterTookOver) {
   for (const bool takes_over : {false, true}) {
-    PageHost host(testing::PageHostOptions{.tray_icon = true, .preferences = {.gpu = true, .updates = true}});
+    PageHost host(
+        testing::PageHostOptions{.tray_icon = true, .preferences = {.gpu = true, .updates = true}});
     host.updates.pending = "0.2.7";
     host.updates.apply_takes_over = takes_over;
     host.Page(R"({"cmd":"applyUpdate"})");
@@ -168,22 +184,23 @@ TEST(HostBridgeTest, OpenProviderOpensOnlyAllowedAddresses) {
 TEST(HostBridgeTest, PageResetClearsWhatThePageSupplied) {
   PageHost host;
   host.system.foreground = 0x77;
-  host.system.windows[0x77] = WindowFacts{.root_owner = 0x77, .process_id = 9, .class_name = "X", .desktop_shell = false};
+  host.system.windows[0x77] =
+      WindowFacts{.root_owner = 0x77, .process_id = 9, .class_name = "X", .desktop_shell = false};
   host.system.process_images[9] = "/usr/bin/code";
   host.Page("[true,true,true,true,false,true,true,false]");
   host.Page(R"({"cmd":"observe","apps":["vscode"]})");
   host.Page(R"({"cmd":"watchFocus","enabled":true})");
   host.Page(R"({"cmd":"mini","manual":true,"separate":true})");
-  ASSERT_TRUE(host.state->mini_open());
+  ASSERT_TRUE(host.state->mini().open());
   ASSERT_EQ(host.loop().running_timers().size(), 1u);
   host.TakeEvents();
 
-  host.Post(HostEventKind::kPageReset);
-  EXPECT_EQ(host.state->tray_state(), TrayState{});
-  EXPECT_TRUE(host.state->observed_apps().empty());
-  EXPECT_FALSE(host.state->foreground_flag().has_value());
+  host.Post(PageReset{});
+  EXPECT_EQ(host.state->tray().state(), TrayState{});
+  EXPECT_TRUE(host.state->foreground().observed_apps().empty());
+  EXPECT_FALSE(host.state->foreground().flag().has_value());
   EXPECT_TRUE(host.loop().running_timers().empty());
-  EXPECT_FALSE(host.state->mini_open());
+  EXPECT_FALSE(host.state->mini().open());
   EXPECT_EQ(host.platform.separate_view(), nullptr);
   // Mini mode closes without showing the main window; the reported
   // activity is forgotten without an event.
@@ -192,7 +209,7 @@ TEST(HostBridgeTest, PageResetClearsWhatThePageSupplied) {
   // So the next page hears about the activity again.
   host.Page(R"({"cmd":"observe","apps":["vscode"]})");
   EXPECT_EQ(host.TakeEvents(), (std::vector<PageEvent>{{"desktop-foreground", "false"},
-                                                        {"app-activity", R"({"app":"vscode"})"}}));
+                                                       {"app-activity", R"({"app":"vscode"})"}}));
 }
 
 }  // namespace

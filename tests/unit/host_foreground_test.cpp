@@ -27,14 +27,30 @@ constexpr NativeWindow kNotepad = 0x608;
 // another window of this process, and an application outside the catalogue.
 void Desktop(PageHost& host) {
   auto& w = host.system.windows;
-  w[kChrome1] = {.root_owner = kChrome1, .process_id = 10, .class_name = "Chrome_WidgetWin_1", .desktop_shell = false};
-  w[kChrome2] = {.root_owner = kChrome2, .process_id = 10, .class_name = "Chrome_WidgetWin_1", .desktop_shell = false};
-  w[kWord] = {.root_owner = kWord, .process_id = 11, .class_name = "OpusApp", .desktop_shell = false};
-  w[kTaskbar] = {.root_owner = kTaskbar, .process_id = 12, .class_name = "Shell_TrayWnd", .desktop_shell = false};
-  w[kPanel] = {.root_owner = kPanel, .process_id = 13, .class_name = "Xfce4-panel", .desktop_shell = true};
-  w[kMainDialog] = {.root_owner = fake::kMainWindowHandle, .process_id = 4242, .class_name = "#32770", .desktop_shell = false};
-  w[kOwnPopup] = {.root_owner = kOwnPopup, .process_id = 4242, .class_name = "Popup", .desktop_shell = false};
-  w[kNotepad] = {.root_owner = kNotepad, .process_id = 14, .class_name = "Notepad", .desktop_shell = false};
+  w[kChrome1] = {.root_owner = kChrome1,
+                 .process_id = 10,
+                 .class_name = "Chrome_WidgetWin_1",
+                 .desktop_shell = false};
+  w[kChrome2] = {.root_owner = kChrome2,
+                 .process_id = 10,
+                 .class_name = "Chrome_WidgetWin_1",
+                 .desktop_shell = false};
+  w[kWord] = {
+      .root_owner = kWord, .process_id = 11, .class_name = "OpusApp", .desktop_shell = false};
+  w[kTaskbar] = {.root_owner = kTaskbar,
+                 .process_id = 12,
+                 .class_name = "Shell_TrayWnd",
+                 .desktop_shell = false};
+  w[kPanel] = {
+      .root_owner = kPanel, .process_id = 13, .class_name = "Xfce4-panel", .desktop_shell = true};
+  w[kMainDialog] = {.root_owner = fake::kMainWindowHandle,
+                    .process_id = 4242,
+                    .class_name = "#32770",
+                    .desktop_shell = false};
+  w[kOwnPopup] = {
+      .root_owner = kOwnPopup, .process_id = 4242, .class_name = "Popup", .desktop_shell = false};
+  w[kNotepad] = {
+      .root_owner = kNotepad, .process_id = 14, .class_name = "Notepad", .desktop_shell = false};
   auto& images = host.system.process_images;
   images[10] = R"(C:\Program Files\Google\Chrome\Application\chrome.exe)";
   images[11] = R"(C:\Program Files\Microsoft Office\root\Office16\WINWORD.EXE)";
@@ -57,7 +73,7 @@ TEST(HostForegroundTest, ABrowserSwitchIsReportedOnce) {
   host.Foreground(kChrome2);
   host.Foreground(kChrome1);
   EXPECT_EQ(host.TakeEvents(), (std::vector<PageEvent>{{"desktop-foreground", "false"},
-                                                        {"app-activity", R"({"app":"browser"})"}}));
+                                                       {"app-activity", R"({"app":"browser"})"}}));
 }
 
 TEST(HostForegroundTest, UpperCaseImageNamesMapAndUnknownOnesDoNot) {
@@ -67,8 +83,8 @@ TEST(HostForegroundTest, UpperCaseImageNamesMapAndUnknownOnesDoNot) {
   host.Foreground(kWord);
   host.Foreground(kNotepad);
   EXPECT_EQ(host.TakeEvents(), (std::vector<PageEvent>{{"desktop-foreground", "false"},
-                                                        {"app-activity", R"({"app":"word"})"},
-                                                        {"app-activity", R"({"app":null})"}}));
+                                                       {"app-activity", R"({"app":"word"})"},
+                                                       {"app-activity", R"({"app":null})"}}));
 }
 
 TEST(HostForegroundTest, OnlyObservedActivitiesAreReported) {
@@ -88,7 +104,7 @@ TEST(HostForegroundTest, ShellSurfacesReportNoActivityAndLeaveTheFlag) {
     host.TakeEvents();
     host.Foreground(shell);
     EXPECT_EQ(host.TakeEvents(), (std::vector<PageEvent>{{"app-activity", R"({"app":null})"}}));
-    EXPECT_EQ(host.state->foreground_flag(), false);
+    EXPECT_EQ(host.state->foreground().flag(), false);
   }
 }
 
@@ -112,7 +128,7 @@ TEST(HostForegroundTest, MoreThanTwentyThreeIdsAreIgnored) {
   std::string apps;
   for (int i = 0; i < 24; ++i) apps += std::string(i > 0 ? "," : "") + "\"browser\"";
   host.Page(R"({"cmd":"observe","apps":[)" + apps + "]}");
-  EXPECT_TRUE(host.state->observed_apps().empty());
+  EXPECT_TRUE(host.state->foreground().observed_apps().empty());
   EXPECT_TRUE(host.TakeEvents().empty());  // not even evaluated
 }
 
@@ -124,14 +140,14 @@ TEST(HostForegroundTest, ADialogOfTheMainWindowIsOwnAndActivatesIt) {
   host.TakeEvents();
   host.Foreground(kMainDialog);
   EXPECT_EQ(host.TakeEvents(), (std::vector<PageEvent>{{"desktop-foreground", "true"},
-                                                        {"app-activity", R"({"app":null})"}}));
-  EXPECT_TRUE(host.state->main_window_activated());
+                                                       {"app-activity", R"({"app":null})"}}));
+  EXPECT_TRUE(host.state->mini().main_window_activated());
   // Another window of this process is own too, but does not activate.
   PageHost other;
   Desktop(other);
   other.Foreground(kOwnPopup);
-  EXPECT_EQ(other.state->foreground_flag(), true);
-  EXPECT_FALSE(other.state->main_window_activated());
+  EXPECT_EQ(other.state->foreground().flag(), true);
+  EXPECT_FALSE(other.state->mini().main_window_activated());
 }
 
 TEST(HostForegroundTest, TimerTicksEvaluateOnlyWhenTheWindowChanged) {
@@ -182,8 +198,8 @@ TEST(HostSignalsTest, LockingSendsActivityThenLockedThenForegroundInThatOrder) {
   host.system.ChangeSessionLock(true);
   host.Settle();
   EXPECT_EQ(host.TakeEvents(), (std::vector<PageEvent>{{"app-activity", R"({"app":null})"},
-                                                        {"desktop-session-locked", "true"},
-                                                        {"desktop-foreground", "false"}}));
+                                                       {"desktop-session-locked", "true"},
+                                                       {"desktop-foreground", "false"}}));
   // While locked nothing is reported.
   host.Foreground(fake::kMainWindowHandle);
   host.Foreground(kChrome2);
@@ -195,7 +211,7 @@ TEST(HostSignalsTest, LockingSendsActivityThenLockedThenForegroundInThatOrder) {
   host.system.ChangeSessionLock(false);
   host.Settle();
   EXPECT_EQ(host.TakeEvents(), (std::vector<PageEvent>{{"desktop-session-locked", "false"},
-                                                        {"desktop-foreground", "true"}}));
+                                                       {"desktop-foreground", "true"}}));
 }
 
 TEST(HostSignalsTest, LockingWithoutAnActivitySendsTheFlagEvenIfAlreadyFalse) {
@@ -206,7 +222,7 @@ TEST(HostSignalsTest, LockingWithoutAnActivitySendsTheFlagEvenIfAlreadyFalse) {
   host.system.ChangeSessionLock(true);
   host.Settle();
   EXPECT_EQ(host.TakeEvents(), (std::vector<PageEvent>{{"desktop-session-locked", "true"},
-                                                        {"desktop-foreground", "false"}}));
+                                                       {"desktop-foreground", "false"}}));
   // Unlocking into the same application: the flag is already false.
   host.system.ChangeSessionLock(false);
   host.Settle();
@@ -215,7 +231,8 @@ TEST(HostSignalsTest, LockingWithoutAnActivitySendsTheFlagEvenIfAlreadyFalse) {
 
 TEST(HostSignalsTest, EveryPowerBroadcastReportsTheCurrentStatus) {
   PageHost host;
-  for (const std::optional<bool> battery : {std::optional(true), std::optional(false), std::optional<bool>()}) {
+  for (const std::optional<bool> battery :
+       {std::optional(true), std::optional(false), std::optional<bool>()}) {
     host.system.on_battery = battery;
     ASSERT_TRUE(host.system.BroadcastPower());
     host.Settle();
@@ -223,16 +240,16 @@ TEST(HostSignalsTest, EveryPowerBroadcastReportsTheCurrentStatus) {
   host.system.BroadcastPower();
   host.Settle();
   EXPECT_EQ(host.TakeEvents(), (std::vector<PageEvent>{{"desktop-power", R"({"battery":true})"},
-                                                        {"desktop-power", R"({"battery":false})"},
-                                                        {"desktop-power", R"({"battery":null})"},
-                                                        {"desktop-power", R"({"battery":null})"}}));
+                                                       {"desktop-power", R"({"battery":false})"},
+                                                       {"desktop-power", R"({"battery":null})"},
+                                                       {"desktop-power", R"({"battery":null})"}}));
 }
 
 TEST(HostSignalsTest, TheResetDoesNotUnlockTheSession) {
   PageHost host;
   host.system.ChangeSessionLock(true);
-  host.Post(HostEventKind::kPageReset);
-  EXPECT_TRUE(host.state->session_locked());
+  host.Post(PageReset{});
+  EXPECT_TRUE(host.state->foreground().session_locked());
 }
 
 }  // namespace

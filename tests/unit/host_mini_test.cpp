@@ -20,8 +20,8 @@ constexpr char kManualShared[] = R"({"cmd":"mini","manual":true})";
 constexpr char kAutomatic[] = R"({"cmd":"mini","manual":false,"separate":true})";
 
 void EditorInFront(PageHost& host) {
-  host.system.windows[kEditor] =
-      WindowFacts{.root_owner = kEditor, .process_id = 77, .class_name = "Editor", .desktop_shell = false};
+  host.system.windows[kEditor] = WindowFacts{
+      .root_owner = kEditor, .process_id = 77, .class_name = "Editor", .desktop_shell = false};
   host.Foreground(kEditor);
 }
 
@@ -30,11 +30,12 @@ TEST(HostMiniTest, SeparateWayCreatesTheMiniViewAndShowsTheMiniWindowWithoutFocu
   host.main().Hide();
   const std::size_t mark = host.Mark();
   host.Page(kManualSeparate);
-  EXPECT_EQ(host.CallsSince(mark),
-            (std::vector<std::string>{
-                "CreateSeparateMiniView mini", "WebViewVisible true",
-                "ExecuteScript window.dispatchEvent(new CustomEvent('zarn:desktop-mini',{detail:true}))",
-                "ShowInactiveOnTop mini"}));
+  EXPECT_EQ(
+      host.CallsSince(mark),
+      (std::vector<std::string>{
+          "CreateSeparateMiniView mini", "WebViewVisible true",
+          "ExecuteScript window.dispatchEvent(new CustomEvent('zarn:desktop-mini',{detail:true}))",
+          "ShowInactiveOnTop mini"}));
   ASSERT_NE(host.platform.separate_view(), nullptr);
   EXPECT_EQ(host.platform.separate_view()->options().background, (Rgba{20, 20, 20, 255}));
   // The main window is neither shown nor hidden by it; its view stays home.
@@ -68,7 +69,7 @@ TEST(HostMiniTest, FailuresLeaveMiniModeAsItWas) {
   host.platform.Fail("MoveWebView mini", "cannot re-parent");
   host.Page(kManualSeparate);
   host.Page(kManualShared);
-  EXPECT_FALSE(host.state->mini_open());
+  EXPECT_FALSE(host.state->mini().open());
   EXPECT_TRUE(host.TakeEvents().empty());
   EXPECT_FALSE(host.mini().IsVisible());
 
@@ -78,7 +79,7 @@ TEST(HostMiniTest, FailuresLeaveMiniModeAsItWas) {
   stuck.platform.Fail("MoveWebView main", "cannot re-parent");
   stuck.main().Hide();
   stuck.Page(R"({"cmd":"closeMini","returning":true})");
-  EXPECT_TRUE(stuck.state->mini_open());
+  EXPECT_TRUE(stuck.state->mini().open());
   EXPECT_TRUE(stuck.main().IsVisible());
 }
 
@@ -87,28 +88,28 @@ TEST(HostMiniTest, AutomaticRequestsNeedTheUserToHaveLeftTheMainWindow) {
   // Unknown foreground and no activation since the reset: ignored.
   EditorInFront(host);  // now known: false, but the main window was never active
   host.Page(kAutomatic);
-  EXPECT_FALSE(host.state->mini_open());
+  EXPECT_FALSE(host.state->mini().open());
 
   host.Foreground(fake::kMainWindowHandle);
-  ASSERT_TRUE(host.state->main_window_activated());
+  ASSERT_TRUE(host.state->mini().main_window_activated());
   // In the main window, an automatic request does not open.
   host.Page(kAutomatic);
-  EXPECT_FALSE(host.state->mini_open());
+  EXPECT_FALSE(host.state->mini().open());
   // A manual one does.
   host.Page(kManualSeparate);
-  EXPECT_TRUE(host.state->mini_open());
+  EXPECT_TRUE(host.state->mini().open());
   // Opening cleared the activation: after closing, leaving again without
   // coming back to the main window is not enough.
-  EXPECT_FALSE(host.state->main_window_activated());
+  EXPECT_FALSE(host.state->mini().main_window_activated());
   host.Page(R"({"cmd":"closeMini","returning":false})");
   EditorInFront(host);
   host.Page(kAutomatic);
-  EXPECT_FALSE(host.state->mini_open());
+  EXPECT_FALSE(host.state->mini().open());
 
   host.Foreground(fake::kMainWindowHandle);
   EditorInFront(host);
   host.Page(kAutomatic);
-  EXPECT_TRUE(host.state->mini_open());
+  EXPECT_TRUE(host.state->mini().open());
 }
 
 TEST(HostMiniTest, NothingOpensWhileLockedOrAlreadyOpen) {
@@ -116,11 +117,11 @@ TEST(HostMiniTest, NothingOpensWhileLockedOrAlreadyOpen) {
   host.system.ChangeSessionLock(true);
   host.Settle();
   host.Page(kManualSeparate);
-  EXPECT_FALSE(host.state->mini_open());
+  EXPECT_FALSE(host.state->mini().open());
   host.system.ChangeSessionLock(false);
   host.Settle();
   host.Page(kManualSeparate);
-  ASSERT_TRUE(host.state->mini_open());
+  ASSERT_TRUE(host.state->mini().open());
   const std::size_t mark = host.Mark();
   host.Page(kManualSeparate);
   EXPECT_TRUE(host.CallsSince(mark).empty());
@@ -134,7 +135,7 @@ TEST(HostMiniTest, ClosingTheMiniWindowEndsMiniModeAndLeavesTheMainWindowAsItWas
     const std::size_t mark = host.Mark();
     ASSERT_TRUE(host.mini().RequestClose());
     host.Settle();
-    EXPECT_FALSE(host.state->mini_open());
+    EXPECT_FALSE(host.state->mini().open());
     EXPECT_FALSE(host.mini().IsVisible());
     EXPECT_EQ(host.main().IsVisible(), main_visible);
     EXPECT_EQ(host.view().visible(), main_visible);
@@ -157,13 +158,13 @@ TEST(HostMiniTest, ActivatingTheMainWindowTakesBackOnlyTheSharedView) {
   PageHost shared;
   shared.Page(kManualShared);
   shared.Foreground(fake::kMainWindowHandle);
-  EXPECT_FALSE(shared.state->mini_open());
+  EXPECT_FALSE(shared.state->mini().open());
   EXPECT_EQ(shared.view().parent(), "main");
 
   PageHost separate;
   separate.Page(kManualSeparate);
   separate.Foreground(fake::kMainWindowHandle);
-  EXPECT_TRUE(separate.state->mini_open());
+  EXPECT_TRUE(separate.state->mini().open());
 }
 
 TEST(HostMiniTest, DragStartsASystemMoveOnlyInMiniMode) {
@@ -174,7 +175,7 @@ TEST(HostMiniTest, DragStartsASystemMoveOnlyInMiniMode) {
   host.platform.Fail("BeginMoveDrag mini", "no pointer");
   host.Page(R"({"cmd":"dragMini"})");
   EXPECT_TRUE(host.platform.journal().Has("BeginMoveDrag mini"));
-  EXPECT_TRUE(host.state->mini_open());
+  EXPECT_TRUE(host.state->mini().open());
 }
 
 TEST(HostMiniTest, TheNewWindowPolicySeesTheSeparateViewOnlyWhileItExists) {

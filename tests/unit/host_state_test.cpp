@@ -52,7 +52,7 @@ TEST(HostStateTest, InstanceMessageRestoresAHiddenMainWindow) {
   FakeHost host;
   bool hidden = false;
   bool restored = false;
-  std::vector<HostEventKind> posted;
+  std::vector<std::string_view> posted;
   host.platform.while_running = {
       [&] {
         ASSERT_TRUE(MainWindow(host).RequestClose());
@@ -61,15 +61,14 @@ TEST(HostStateTest, InstanceMessageRestoresAHiddenMainWindow) {
       [&] { ASSERT_TRUE(host.system.DeliverInstanceMessage()); },
       [&] {
         restored = MainWindow(host).IsVisible() && host.platform.web_view()->visible();
-        posted = host.platform.loop()->posted_kinds();
+        posted = host.platform.loop()->posted();
       }};
   EXPECT_EQ(host.Run(), 0);
   EXPECT_TRUE(hidden);
   EXPECT_TRUE(restored);
   EXPECT_TRUE(host.Logged("zarn: instance message: restoring the main window"));
   // The message reaches HostState through the loop like every other input.
-  EXPECT_EQ(posted,
-            (std::vector<HostEventKind>{HostEventKind::kPageReset, HostEventKind::kRestoreMain}));
+  EXPECT_EQ(posted, (std::vector<std::string_view>{PageReset::kName, RestoreMain::kName}));
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ std::vector<std::string> Texts(const TrayMenu& menu) {
 
 TEST(HostTrayTest, TheMenuIsBuiltFromTheLatestTrayState) {
   PageHost host;
-  host.Post(HostEventKind::kTrayMenu);
+  host.Post(TrayMenuRequested{});
   ASSERT_TRUE(host.tray().open_menu().has_value());
   EXPECT_EQ(*host.tray().open_menu(), BuildTrayMenu(TrayState{}));
   host.tray().Dismiss();
@@ -32,30 +32,30 @@ TEST(HostTrayTest, TheMenuIsBuiltFromTheLatestTrayState) {
   host.Page(kReadyEnglish);
   // An invalid tray state leaves the previous one.
   host.Page(R"({"ready":false})");
-  host.Post(HostEventKind::kTrayMenu);
+  host.Post(TrayMenuRequested{});
   ASSERT_TRUE(host.tray().open_menu().has_value());
   EXPECT_EQ(Texts(*host.tray().open_menu()),
-            (std::vector<std::string>{"Open window", "Set away", "Mute microphone", "Turn camera on",
-                                      "Exit Zarn"}));
+            (std::vector<std::string>{"Open window", "Set away", "Mute microphone",
+                                      "Turn camera on", "Exit Zarn"}));
 }
 
 TEST(HostTrayTest, ChoicesSendActionsToThePage) {
   PageHost host;
   host.Page(kReadyEnglish);
   for (const int id : {2, 3, 4}) {
-    host.Post(HostEventKind::kTrayMenu);
+    host.Post(TrayMenuRequested{});
     ASSERT_TRUE(host.tray().Choose(id));
     host.Settle();
   }
   EXPECT_EQ(host.TakeEvents(), (std::vector<PageEvent>{{"desktop-action", "'presence'"},
-                                                        {"desktop-action", "'mic'"},
-                                                        {"desktop-action", "'cam'"}}));
+                                                       {"desktop-action", "'mic'"},
+                                                       {"desktop-action", "'cam'"}}));
 }
 
 TEST(HostTrayTest, AStalePresenceChoiceAfterReadyWentFalseDoesNothing) {
   PageHost host;
   host.Page(kReadyEnglish);
-  host.Post(HostEventKind::kTrayMenu);
+  host.Post(TrayMenuRequested{});
   // While the menu is open the page reports it is no longer ready.
   host.Page("[false,true,true,false,false,true,true,false]");
   ASSERT_TRUE(host.tray().Choose(kPresenceItem));
@@ -67,25 +67,25 @@ TEST(HostTrayTest, AMediaChoiceNeedingConsentShowsTheMainWindowFirst) {
   PageHost host;
   host.main().Hide();
   host.Page("[true,true,true,false,true,true,true,false]");
-  host.Post(HostEventKind::kTrayMenu);
+  host.Post(TrayMenuRequested{});
   EXPECT_EQ(host.tray().open_menu()->items[2].text, "Unmute microphone");
   const std::size_t mark = host.Mark();
   ASSERT_TRUE(host.tray().Choose(kMicItem));
   host.Settle();
   EXPECT_EQ(host.CallsSince(mark),
-            (std::vector<std::string>{
-                "Show main", "WebViewVisible true",
-                "ExecuteScript window.dispatchEvent(new CustomEvent('zarn:desktop-action',{detail:'mic'}))"}));
+            (std::vector<std::string>{"Show main", "WebViewVisible true",
+                                      "ExecuteScript window.dispatchEvent(new "
+                                      "CustomEvent('zarn:desktop-action',{detail:'mic'}))"}));
 }
 
 TEST(HostTrayTest, OpenWindowAndExitWorkBeforeAnyTrayState) {
   PageHost host;
   host.main().Hide();
-  host.Post(HostEventKind::kTrayMenu);
+  host.Post(TrayMenuRequested{});
   ASSERT_TRUE(host.tray().Choose(kOpenWindowItem));
   host.Settle();
   EXPECT_TRUE(host.main().IsVisible());
-  host.Post(HostEventKind::kTrayMenu);
+  host.Post(TrayMenuRequested{});
   ASSERT_TRUE(host.tray().Choose(kExitItem));
   host.Settle();
   EXPECT_TRUE(host.loop().quit_called());
@@ -94,7 +94,7 @@ TEST(HostTrayTest, OpenWindowAndExitWorkBeforeAnyTrayState) {
 TEST(HostTrayTest, AMenuThatCannotBeShownDoesNothing) {
   PageHost host;
   host.platform.Fail("ShowMenu", "no menu");
-  host.Post(HostEventKind::kTrayMenu);
+  host.Post(TrayMenuRequested{});
   EXPECT_FALSE(host.tray().open_menu().has_value());
   EXPECT_FALSE(host.tray().Choose(kExitItem));
 }
@@ -102,11 +102,11 @@ TEST(HostTrayTest, AMenuThatCannotBeShownDoesNothing) {
 TEST(HostTrayTest, ClickingTheIconRestoresTheWindowAndLeavesMiniMode) {
   PageHost host;
   host.Page(R"({"cmd":"mini","manual":true,"separate":true})");
-  ASSERT_TRUE(host.state->mini_open());
+  ASSERT_TRUE(host.state->mini().open());
   host.main().Hide();
   host.tray().Click();
   host.Settle();
-  EXPECT_FALSE(host.state->mini_open());
+  EXPECT_FALSE(host.state->mini().open());
   EXPECT_TRUE(host.main().IsVisible());
   EXPECT_FALSE(host.mini().IsVisible());
 }

@@ -49,57 +49,64 @@ INSTANTIATE_TEST_SUITE_P(
         MiniCase{"automatic, main window not activated since",
                  With(Away(), [](MiniRequest& r) { r.main_window_activated = false; }), false},
         MiniCase{"manual, main window not activated since",
-                 With(Away(), [](MiniRequest& r) {
-                   r.manual = true;
-                   r.main_window_activated = false;
-                 }),
+                 With(Away(),
+                      [](MiniRequest& r) {
+                        r.manual = true;
+                        r.main_window_activated = false;
+                      }),
                  true},
         MiniCase{"automatic, foreground unknown",
                  With(Away(), [](MiniRequest& r) { r.foreground_flag.reset(); }), false},
         MiniCase{"automatic, foreground flag true",
                  With(Away(), [](MiniRequest& r) { r.foreground_flag = true; }), false},
         MiniCase{"already open",
-                 With(Away(), [](MiniRequest& r) {
-                   r.manual = true;
-                   r.mini_open = true;
-                 }),
+                 With(Away(),
+                      [](MiniRequest& r) {
+                        r.manual = true;
+                        r.mini_open = true;
+                      }),
                  false},
         MiniCase{"locked",
-                 With(Away(), [](MiniRequest& r) {
-                   r.manual = true;
-                   r.session_locked = true;
-                 }),
+                 With(Away(),
+                      [](MiniRequest& r) {
+                        r.manual = true;
+                        r.session_locked = true;
+                      }),
                  false},
         MiniCase{"manual, main window in front",
-                 With(Away(), [](MiniRequest& r) {
-                   r.manual = true;
-                   r.foreground = r.root_owner = kMain;
-                 }),
+                 With(Away(),
+                      [](MiniRequest& r) {
+                        r.manual = true;
+                        r.foreground = r.root_owner = kMain;
+                      }),
                  true},
         MiniCase{"automatic, main window in front",
                  With(Away(), [](MiniRequest& r) { r.foreground = r.root_owner = kMain; }), false},
         MiniCase{"automatic, a dialog of the main window in front",
-                 With(Away(), [](MiniRequest& r) {
-                   r.foreground = kMainDialog;
-                   r.root_owner = kMain;
-                 }),
+                 With(Away(),
+                      [](MiniRequest& r) {
+                        r.foreground = kMainDialog;
+                        r.root_owner = kMain;
+                      }),
                  false},
         MiniCase{"automatic, the mini window in front",
                  With(Away(), [](MiniRequest& r) { r.foreground = r.root_owner = kMini; }), false},
         MiniCase{"manual, nothing in front",
-                 With(Away(), [](MiniRequest& r) {
-                   r.manual = true;
-                   r.foreground = r.root_owner = 0;
-                 }),
+                 With(Away(),
+                      [](MiniRequest& r) {
+                        r.manual = true;
+                        r.foreground = r.root_owner = 0;
+                      }),
                  true},
         MiniCase{"automatic, nothing in front",
                  With(Away(), [](MiniRequest& r) { r.foreground = r.root_owner = 0; }), false},
         MiniCase{"manual, main window in front but locked",
-                 With(Away(), [](MiniRequest& r) {
-                   r.manual = true;
-                   r.foreground = r.root_owner = kMain;
-                   r.session_locked = true;
-                 }),
+                 With(Away(),
+                      [](MiniRequest& r) {
+                        r.manual = true;
+                        r.foreground = r.root_owner = kMain;
+                        r.session_locked = true;
+                      }),
                  false}));
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "windows_update/no_startup_updater.h"
+#include "platform/fake/no_startup_updater.h"
 
 #include <gtest/gtest.h>
 
@@ -14,21 +14,20 @@ namespace {
 
 TEST(NoStartupUpdaterTest, AppModeStartsWithNothingToInstall) {
   fake::FakePlatform platform;
-  NoStartupUpdater updater(platform.system());
+  fake::NoStartupUpdater updater(platform.system());
   EXPECT_EQ(HostMain({}, platform, updater), 0);
   EXPECT_TRUE(platform.journal().Has("Show main"));
   EXPECT_TRUE(platform.fake_system().fatal_messages.empty());
 }
 
-TEST(NoStartupUpdaterTest, UpdaterModeSaysItIsNotAvailableAndExitsZero) {
+TEST(NoStartupUpdaterTest, UpdaterModeSaysItDoesNothingAndExitsZero) {
   fake::FakePlatform platform;
-  NoStartupUpdater updater(platform.system());
+  fake::NoStartupUpdater updater(platform.system());
   EXPECT_EQ(HostMain({"--zarn-update-handoff", "42", "/opt/zarn"}, platform, updater), 0);
   EXPECT_TRUE(platform.calls().empty());
   const std::vector<std::string>& log = platform.fake_system().log;
   EXPECT_NE(std::find(log.begin(), log.end(),
-                      "zarn: updater mode is not available in this build (updates are not built "
-                      "yet)"),
+                      "zarn: updater mode does nothing with the test updater that never updates"),
             log.end());
 }
 

@@ -1,4 +1,4 @@
-#include "windows_app/origin.h"
+#include "host_core/origin.h"
 
 #include <gtest/gtest.h>
 

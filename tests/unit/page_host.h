@@ -36,10 +36,12 @@ class ScriptedUpdateController final : public UpdateController {
   bool enrolled = false;
   bool checking = false;
   std::optional<std::string> pending;
-  bool check_starts = false;    // what OnCheckUpdate answers (and then checking)
+  bool check_starts = false;  // what OnCheckUpdate answers (and then checking)
   bool apply_takes_over = false;
   std::vector<std::string> calls;
 
+  // Its answers are set by the test; there is no worker to post.
+  void AttachEventLoop(EventLoop* /*loop*/) override {}
   bool Enrolled() const override { return enrolled; }
   bool Checking() const override { return checking; }
   std::optional<std::string> PendingVersion() const override { return pending; }
@@ -80,20 +82,20 @@ class PageHost {
     res->tray->AddIcon();
     res->mini_window = std::move(platform.CreateWindow(MiniWindowOptions()).value());
     res->main_view = std::move(
-        platform.CreateWebView(*res->main_window, MainWebViewOptions("/data/Zarn/WebView2",
-                                                                     options.preferences, kOrigin))
+        platform
+            .CreateWebView(*res->main_window,
+                           MainWebViewOptions("/data/Zarn/WebView2", options.preferences, kOrigin))
             .value());
     res->main_window->SetCloseRequestHandler([this] { state->OnMainWindowCloseRequested(); });
     res->mini_window->SetCloseRequestHandler([this] { state->OnMiniWindowCloseRequested(); });
     view().source = kPageUrl;
     ShowMainWindow(*res);
-    state = std::make_unique<HostState>(
-        platform, *loop_, updates,
-        HostStateConfig{.origin = kOrigin,
-                        .preferences_path = kPrefsPath,
-                        .preferences = options.preferences,
-                        .providers = ProviderHosts{}},
-        std::move(res));
+    state = std::make_unique<HostState>(platform, *loop_, updates,
+                                        HostStateConfig{.origin = kOrigin,
+                                                        .preferences_path = kPrefsPath,
+                                                        .preferences = options.preferences,
+                                                        .providers = ProviderHosts{}},
+                                        std::move(res));
     loop_->SetHandler([this](const HostEvent& event) { state->Handle(event); });
   }
   PageHost(const PageHost&) = delete;
@@ -121,8 +123,8 @@ class PageHost {
     view().ReceiveWebMessage(WebMessage{.text = text, .sender_url = kPageUrl, .main_frame = true});
     Settle();
   }
-  void Post(HostEventKind kind) {
-    loop().Post(EventOf(kind));
+  void Post(HostEvent event) {
+    loop().Post(std::move(event));
     Settle();
   }
   // The foreground hook reports `window` in front.

@@ -31,7 +31,7 @@ TEST_P(LoadPreferencesTest, ReadsByTheRulesOrFallsBackToBothDefaults) {
   const LoadCase& c = GetParam();
   fake::FakePlatform platform;
   if (c.file.has_value()) {
-    platform.fake_system().files[kPath] = *c.file;
+    platform.fake_system().file_contents[kPath] = *c.file;
   }
   EXPECT_EQ(LoadPreferences(platform.system(), kPath), c.expected);
 }
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LoadPreferencesTest, UnreadableFileGivesTheDefaults) {
   fake::FakePlatform platform;
-  platform.fake_system().files[kPath] = R"({"gpu":false,"updates":true})";
+  platform.fake_system().file_contents[kPath] = R"({"gpu":false,"updates":true})";
   platform.Fail(std::string("ReadFile ") + kPath, "The process cannot access the file.");
   EXPECT_EQ(LoadPreferences(platform.system(), kPath), kDefaults);
 }
@@ -88,10 +88,10 @@ TEST(LoadPreferencesTest, UnreadableFileGivesTheDefaults) {
 TEST(SavePreferencesTest, WritesTheExactFormThroughTheTemporaryFile) {
   fake::FakePlatform platform;
   fake::FakeSystem& system = platform.fake_system();
-  system.files[kPath] = "old";
+  system.file_contents[kPath] = "old";
   ASSERT_TRUE(SavePreferences(system, kPath, {.gpu = false, .updates = true}).ok());
-  EXPECT_EQ(system.files.at(kPath), R"({"gpu":false,"updates":true})");
-  EXPECT_FALSE(system.files.contains(kTempPath));
+  EXPECT_EQ(system.file_contents.at(kPath), R"({"gpu":false,"updates":true})");
+  EXPECT_FALSE(system.file_contents.contains(kTempPath));
   EXPECT_EQ(platform.calls(),
             (std::vector<std::string>{std::string("WriteFile ") + kTempPath,
                                       std::string("Rename ") + kTempPath + " " + kPath}));
@@ -111,11 +111,11 @@ TEST(SavePreferencesTest, WhatIsSavedLoadsBack) {
 TEST(SavePreferencesTest, RenameFailureLeavesTheFileAndFails) {
   fake::FakePlatform platform;
   fake::FakeSystem& system = platform.fake_system();
-  system.files[kPath] = R"({"gpu":true,"updates":false})";
+  system.file_contents[kPath] = R"({"gpu":true,"updates":false})";
   system.read_only_paths.insert(kPath);
   const Status status = SavePreferences(system, kPath, {.gpu = true, .updates = true});
   EXPECT_FALSE(status.ok());
-  EXPECT_EQ(system.files.at(kPath), R"({"gpu":true,"updates":false})");
+  EXPECT_EQ(system.file_contents.at(kPath), R"({"gpu":true,"updates":false})");
   EXPECT_EQ(LoadPreferences(system, kPath), kDefaults);
 }
 
@@ -126,7 +126,7 @@ TEST(SavePreferencesTest, WriteFailureFailsWithoutRenaming) {
   ASSERT_FALSE(status.ok());
   EXPECT_EQ(status.error(), "There is not enough space on the disk.");
   EXPECT_EQ(platform.calls(), (std::vector<std::string>{std::string("WriteFile ") + kTempPath}));
-  EXPECT_FALSE(platform.fake_system().files.contains(kPath));
+  EXPECT_FALSE(platform.fake_system().file_contents.contains(kPath));
 }
 
 }  // namespace

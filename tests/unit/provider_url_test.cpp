@@ -67,8 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
         ProviderCase{"", false}));
 
 TEST(ProviderUrlTest, HostsAreConfiguration) {
-  const ProviderHosts hosts{.google = "sso.example.test", .spotify = "s.example.test",
-                            .github = "git.example.test"};
+  const ProviderHosts hosts{
+      .google = "sso.example.test", .spotify = "s.example.test", .github = "git.example.test"};
   EXPECT_TRUE(IsAllowedProviderUrl("https://sso.example.test/o/oauth2/v2/auth", hosts));
   EXPECT_TRUE(IsAllowedProviderUrl("https://git.example.test/login/oauth/authorize", hosts));
   EXPECT_FALSE(IsAllowedProviderUrl("https://accounts.google.com/o/oauth2/v2/auth", hosts));

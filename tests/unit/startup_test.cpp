@@ -132,8 +132,7 @@ TEST(StartupTest, CreatesWindowsAndWebViewWithTheirOptions) {
     EXPECT_TRUE(view->visible());
     EXPECT_EQ(view->CurrentSource(), "https://zarn.app/s/default");
     // The first navigation already went through the navigation policy.
-    EXPECT_EQ(host.platform.loop()->posted_kinds(),
-              std::vector<HostEventKind>{HostEventKind::kPageReset});
+    EXPECT_EQ(host.platform.loop()->posted(), std::vector<std::string_view>{PageReset::kName});
     checked = true;
   }};
   EXPECT_EQ(host.Run(), 0);
@@ -142,7 +141,7 @@ TEST(StartupTest, CreatesWindowsAndWebViewWithTheirOptions) {
 
 TEST(StartupTest, GpuOffInThePreferencesDisablesTheGpu) {
   FakeHost host;
-  host.system.files[kPreferencesFile] = R"({"gpu":false,"updates":true})";
+  host.system.file_contents[kPreferencesFile] = R"({"gpu":false,"updates":true})";
   std::string arguments;
   host.platform.while_running = {
       [&] { arguments = host.platform.web_view()->options().browser_arguments; }};
@@ -152,7 +151,7 @@ TEST(StartupTest, GpuOffInThePreferencesDisablesTheGpu) {
 
 TEST(StartupTest, InvalidPreferencesFileStillStartsWithTheGpu) {
   FakeHost host;
-  host.system.files[kPreferencesFile] = R"({"gpu":false,"gpu":false})";
+  host.system.file_contents[kPreferencesFile] = R"({"gpu":false,"gpu":false})";
   std::string arguments;
   host.platform.while_running = {
       [&] { arguments = host.platform.web_view()->options().browser_arguments; }};

@@ -1,4 +1,4 @@
-#include "windows_app/strict_json.h"
+#include "host_core/strict_json.h"
 
 #include <gtest/gtest.h>
 

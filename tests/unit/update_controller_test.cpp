@@ -34,7 +34,7 @@ class PostBox final : public EventLoop {
     std::unique_lock lock(mutex_);
     if (!posted_.wait_for(lock, std::chrono::seconds(60), [this] { return !events_.empty(); })) {
       ADD_FAILURE() << "the worker posted nothing";
-      return HostEvent{.kind = HostEventKind::kCommand, .window = 0, .text = {}, .update = {}};
+      return HostEvent{};
     }
     HostEvent event = std::move(events_.front());
     events_.pop_front();
@@ -76,8 +76,8 @@ struct ControllerFixture {
   // Runs one accepted check to its HostEvent and hands that to the updater.
   void FinishCheck(bool updates_enabled) {
     HostEvent event = loop.Take();
-    ASSERT_EQ(event.kind, HostEventKind::kUpdateChecked);
-    updater.OnUpdateChecked(std::move(event.update), updates_enabled);
+    ASSERT_TRUE(std::holds_alternative<UpdateChecked>(event));
+    updater.OnUpdateChecked(std::move(std::get<UpdateChecked>(event).update), updates_enabled);
   }
   std::size_t ManifestRequests() const {
     std::size_t count = 0;
@@ -231,7 +231,8 @@ TEST(UpdateControllerTest, TheWorkersLogReachesTheHostLogOnTheUiThread) {
   ASSERT_TRUE(f.updater.OnCheckUpdate(true));
   HostEvent event = f.loop.Take();
   EXPECT_TRUE(f.host.log.empty());  // not from the worker thread
-  f.updater.OnUpdateChecked(std::move(event.update), true);
+  ASSERT_TRUE(std::holds_alternative<UpdateChecked>(event));
+  f.updater.OnUpdateChecked(std::move(std::get<UpdateChecked>(event).update), true);
   EXPECT_FALSE(f.host.log.empty());
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "host_core/host_version.h"
 #include "update_test_support.h"
 #include "windows_update/update_version.h"
 
@@ -70,8 +71,7 @@ const TestSigner& Signer() {
 class ManifestRulesTest : public ::testing::TestWithParam<ManifestCase> {};
 
 TEST_P(ManifestRulesTest, AcceptOnlyASignedNewerWellFormedManifest) {
-  Result<ValidManifest> result =
-      ValidateManifest(GetParam().body, kRunningHostVersion, Signer().trust());
+  Result<ValidManifest> result = ValidateManifest(GetParam().body, kHostVersion, Signer().trust());
   EXPECT_EQ(result.ok(), GetParam().valid) << (result.ok() ? "" : result.error());
 }
 
@@ -159,7 +159,7 @@ TEST(SignedUpdateStatementTest, IsTheTagAndTheFieldsAsWrittenEachOnALine) {
 TEST(ValidateManifestTest, DecodesTheDigestAndTheVersion) {
   const std::string installer = "installer bytes";
   const Result<ValidManifest> valid = ValidateManifest(
-      Signer().ManifestForInstaller("0.2.10", installer), kRunningHostVersion, Signer().trust());
+      Signer().ManifestForInstaller("0.2.10", installer), kHostVersion, Signer().trust());
   ASSERT_TRUE(valid.ok()) << valid.error();
   EXPECT_EQ(valid.value().version, (Version{0, 2, 10}));
   EXPECT_EQ(valid.value().digest, testing::Sha256Of(installer));
@@ -170,14 +170,14 @@ TEST(ValidateManifestTest, RefusesASignatureMadeForAnotherTagOrKey) {
   const TestSigner other;
   UpdateTrust other_tag = Signer().trust();
   other_tag.statement_tag = "zarn-windows-x64-install-v2";
-  EXPECT_FALSE(ValidateManifest(Signed("0.2.7"), kRunningHostVersion, other_tag).ok());
-  EXPECT_FALSE(ValidateManifest(Signed("0.2.7"), kRunningHostVersion, other.trust()).ok());
+  EXPECT_FALSE(ValidateManifest(Signed("0.2.7"), kHostVersion, other_tag).ok());
+  EXPECT_FALSE(ValidateManifest(Signed("0.2.7"), kHostVersion, other.trust()).ok());
 }
 
 TEST(ValidateManifestTest, RefusesEverythingWithoutAPublicKey) {
   UpdateTrust no_key = Signer().trust();
   no_key.public_key.reset();
-  EXPECT_FALSE(ValidateManifest(Signed("0.2.7"), kRunningHostVersion, no_key).ok());
+  EXPECT_FALSE(ValidateManifest(Signed("0.2.7"), kHostVersion, no_key).ok());
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/fake/update_fake.h"
+#include "platform/fake/fake_update_ports.h"
 #include "windows_update/update_manifest.h"
 #include "windows_update/update_text.h"
 

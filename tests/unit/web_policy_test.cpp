@@ -59,9 +59,8 @@ TEST_P(NavigationPolicyTest, KeepsTheWebViewOnTheOrigin) {
       kOrigin, ports.loop, ports.system);
   EXPECT_EQ(proceeds, c.proceeds) << c.url;
   // Every allowed navigation, and only those, resets the page's host state.
-  EXPECT_EQ(ports.loop.posted_kinds(), c.proceeds
-                                           ? std::vector<HostEventKind>{HostEventKind::kPageReset}
-                                           : std::vector<HostEventKind>{})
+  EXPECT_EQ(ports.loop.posted(), c.proceeds ? std::vector<std::string_view>{PageReset::kName}
+                                            : std::vector<std::string_view>{})
       << c.url;
   EXPECT_EQ(ports.system.opened,
             c.opens ? std::vector<std::string>{c.url} : std::vector<std::string>{})
@@ -107,7 +106,7 @@ TEST_P(NewWindowPolicyTest, OpensOnlyOriginPopupsAndTheMiniView) {
   EXPECT_EQ(ports.system.opened,
             c.opens ? std::vector<std::string>{c.url} : std::vector<std::string>{})
       << c.url;
-  EXPECT_TRUE(ports.loop.posted_kinds().empty());
+  EXPECT_TRUE(ports.loop.posted().empty());
 }
 
 using D = NewWindowDecision;

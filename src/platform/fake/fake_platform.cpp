@@ -106,8 +106,8 @@ Result<std::string> FakeSystem::ReadFile(const std::string& path, std::size_t ma
   if (Status status = journal_.Record("ReadFile " + path); !status.ok()) {
     return Result<std::string>::Fail(status.error());
   }
-  const auto it = files.find(path);
-  if (it == files.end()) {
+  const auto it = file_contents.find(path);
+  if (it == file_contents.end()) {
     return Result<std::string>::Fail("The system cannot find the file.");
   }
   if (it->second.size() > max_bytes) {
@@ -124,7 +124,7 @@ Status FakeSystem::WriteFile(const std::string& path, std::string_view data) {
   if (read_only_paths.contains(path)) {
     return Status::Fail("Access is denied.");
   }
-  files[path] = std::string(data);
+  file_contents[path] = std::string(data);
   return Status::Ok();
 }
 
@@ -132,16 +132,16 @@ Status FakeSystem::Rename(const std::string& from, const std::string& to) {
   if (Status status = journal_.Record("Rename " + from + " " + to); !status.ok()) {
     return status;
   }
-  const auto it = files.find(from);
-  if (it == files.end()) {
+  const auto it = file_contents.find(from);
+  if (it == file_contents.end()) {
     return Status::Fail("The system cannot find the file.");
   }
   if (read_only_paths.contains(to)) {
     return Status::Fail("Access is denied.");
   }
   std::string content = std::move(it->second);
-  files.erase(it);
-  files[to] = std::move(content);
+  file_contents.erase(it);
+  file_contents[to] = std::move(content);
   return Status::Ok();
 }
 
@@ -151,6 +151,116 @@ Status FakeSystem::CreateDirectories(const std::string& path) {
   }
   directories.insert(path);
   return Status::Ok();
+}
+
+Result<std::string> FakeSystem::ReadFilePrefix(const std::string& path, std::size_t max_bytes) {
+  if (Status status = journal_.Record("ReadFilePrefix " + path); !status.ok()) {
+    return Result<std::string>::Fail(status.error());
+  }
+  const auto it = file_contents.find(path);
+  if (it == file_contents.end()) {
+    return Result<std::string>::Fail("The system cannot find the file.");
+  }
+  return it->second.substr(0, max_bytes);
+}
+
+Status FakeSystem::CopyFile(const std::string& from, const std::string& to) {
+  if (Status status = journal_.Record("CopyFile " + from + " " + to); !status.ok()) {
+    return status;
+  }
+  const auto it = file_contents.find(from);
+  if (it == file_contents.end()) return Status::Fail("The system cannot find the file.");
+  if (read_only_paths.contains(to)) return Status::Fail("Access is denied.");
+  file_contents[to] = it->second;
+  return Status::Ok();
+}
+
+Status FakeSystem::RemoveFile(const std::string& path) {
+  if (Status status = journal_.Record("RemoveFile " + path); !status.ok()) {
+    return status;
+  }
+  if (read_only_paths.contains(path)) return Status::Fail("Access is denied.");
+  if (file_contents.erase(path) == 0) return Status::Fail("The system cannot find the file.");
+  return Status::Ok();
+}
+
+Status FakeSystem::RemoveDirectory(const std::string& path) {
+  if (Status status = journal_.Record("RemoveDirectory " + path); !status.ok()) {
+    return status;
+  }
+  Result<std::vector<std::string>> entries = ListDirectory(path);
+  if (!entries.ok()) return Status::Fail(entries.error());
+  if (!entries->empty()) return Status::Fail("The directory is not empty.");
+  directories.erase(path);
+  return Status::Ok();
+}
+
+Result<std::vector<std::string>> FakeSystem::ListDirectory(const std::string& path) {
+  using R = Result<std::vector<std::string>>;
+  if (Status status = journal_.Record("ListDirectory " + path); !status.ok()) {
+    return R::Fail(status.error());
+  }
+  if (!directories.contains(path)) return R::Fail("The system cannot find the path.");
+  const std::string prefix = path + "/";
+  std::set<std::string> names;
+  const auto add_child = [&](const std::string& entry) {
+    if (entry.starts_with(prefix)) {
+      const std::string rest = entry.substr(prefix.size());
+      names.insert(rest.substr(0, rest.find('/')));
+    }
+  };
+  for (const auto& [file, content] : file_contents) add_child(file);
+  for (const std::string& dir : directories) add_child(dir);
+  return std::vector<std::string>(names.begin(), names.end());
+}
+
+Result<FileMeta> FakeSystem::Metadata(const std::string& path) {
+  if (Status status = journal_.Record("Metadata " + path); !status.ok()) {
+    return Result<FileMeta>::Fail(status.error());
+  }
+  if (file_contents.contains(path)) return FileMeta{.kind = FileKind::kRegular, .last_write = 0};
+  if (directories.contains(path)) return FileMeta{.kind = FileKind::kDirectory, .last_write = 0};
+  return FileMeta{.kind = FileKind::kMissing, .last_write = 0};
+}
+
+Result<std::string> FakeSystem::CanonicalPath(const std::string& path) {
+  if (Status status = journal_.Record("CanonicalPath " + path); !status.ok()) {
+    return Result<std::string>::Fail(status.error());
+  }
+  if (!file_contents.contains(path) && !directories.contains(path)) {
+    return Result<std::string>::Fail("The system cannot find the file.");
+  }
+  return path;
+}
+
+namespace {
+
+// Appends to the fake system's file as it is written.
+class FakeSystemOutputFile final : public OutputFile {
+ public:
+  FakeSystemOutputFile(std::map<std::string, std::string>& files, std::string path)
+      : files_(files), path_(std::move(path)) {}
+  Result<std::size_t> Write(const std::uint8_t* data, std::size_t size) override {
+    files_[path_].append(reinterpret_cast<const char*>(data), size);
+    return size;
+  }
+  Status Close() override { return Status::Ok(); }
+
+ private:
+  std::map<std::string, std::string>& files_;
+  std::string path_;
+};
+
+}  // namespace
+
+Result<std::unique_ptr<OutputFile>> FakeSystem::CreateOutputFile(const std::string& path) {
+  using R = Result<std::unique_ptr<OutputFile>>;
+  if (Status status = journal_.Record("CreateOutputFile " + path); !status.ok()) {
+    return R::Fail(status.error());
+  }
+  if (read_only_paths.contains(path)) return R::Fail("Access is denied.");
+  file_contents[path].clear();
+  return std::unique_ptr<OutputFile>(std::make_unique<FakeSystemOutputFile>(file_contents, path));
 }
 
 void FakeSystem::OpenExternal(const std::string& url) {
@@ -187,7 +297,8 @@ bool FakeSystem::BroadcastPower() {
 WindowFacts FakeSystem::DescribeWindow(NativeWindow window) {
   const auto it = windows.find(window);
   if (it != windows.end()) return it->second;
-  return WindowFacts{.root_owner = window, .process_id = {}, .class_name = {}, .desktop_shell = false};
+  return WindowFacts{
+      .root_owner = window, .process_id = {}, .class_name = {}, .desktop_shell = false};
 }
 
 std::optional<std::string> FakeSystem::ProcessImagePath(std::uint32_t pid) {
@@ -249,11 +360,11 @@ FakeEventLoop::~FakeEventLoop() {
 
 void FakeEventLoop::Post(HostEvent event) {
   const std::lock_guard lock(mutex_);
-  posted_.push_back(event.kind);
+  posted_.push_back(EventName(event));
   queue_.push_back(std::move(event));
 }
 
-std::vector<HostEventKind> FakeEventLoop::posted_kinds() const {
+std::vector<std::string_view> FakeEventLoop::posted() const {
   const std::lock_guard lock(mutex_);
   return posted_;
 }
@@ -519,11 +630,11 @@ FakeTray::FakeTray(FakePlatform& platform, Journal& journal, EventLoop& loop)
   platform_.tray_ = this;
 }
 
-void FakeTray::Click() { loop_.Post(EventOf(HostEventKind::kRestoreMain)); }
+void FakeTray::Click() { loop_.Post(RestoreMain{}); }
 
-void FakeTray::ContextClick() { loop_.Post(EventOf(HostEventKind::kTrayMenu)); }
+void FakeTray::ContextClick() { loop_.Post(TrayMenuRequested{}); }
 
-void FakeTray::NotificationAreaRestarted() { loop_.Post(EventOf(HostEventKind::kTaskbarCreated)); }
+void FakeTray::NotificationAreaRestarted() { loop_.Post(TaskbarCreated{}); }
 
 bool FakeTray::Choose(int id) {
   if (!open_menu_.has_value()) return false;
@@ -605,8 +716,7 @@ Result<std::unique_ptr<WebView>> FakePlatform::CreateSeparateMiniView(Window& mi
                                                                       WebView& /*main_view*/,
                                                                       const Rgba& background) {
   const auto& window = dynamic_cast<const FakeWindow&>(mini);
-  if (Status status =
-          journal_.Record("CreateSeparateMiniView " + std::string(window.name()));
+  if (Status status = journal_.Record("CreateSeparateMiniView " + std::string(window.name()));
       !status.ok()) {
     return Result<std::unique_ptr<WebView>>::Fail(status.error());
   }

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "windows_app/ports.h"
+#include "host_core/ports.h"
 
 namespace zarn::fake {
 
@@ -45,16 +45,18 @@ class Journal {
   std::map<std::string, std::string, std::less<>> failures_;
 };
 
-class FakeSystem final : public System {
+// Its files are a map of paths to contents and a set of directories, and
+// every file call goes to the journal.
+class FakeSystem final : public System, public FilePort {
  public:
   explicit FakeSystem(Journal& journal) : journal_(journal) {}
 
   // ----- set up by the test
   std::map<std::string, std::string> env;
   std::optional<std::string> local_app_data = std::string("/home/user/.local/share");
-  std::set<std::string> mutexes_held_elsewhere;  // another process holds these
-  std::map<std::string, std::string> files;      // path -> content
-  std::set<std::string> read_only_paths;         // writes and renames onto these fail
+  std::set<std::string> mutexes_held_elsewhere;      // another process holds these
+  std::map<std::string, std::string> file_contents;  // path -> content
+  std::set<std::string> read_only_paths;             // writes and renames onto these fail
   bool high_contrast = false;
   // The desktop: the window in front, what each window is, what each
   // process runs. A window without an entry is unowned and tells nothing.
@@ -93,11 +95,9 @@ class FakeSystem final : public System {
   Status RegisterInstanceMessage(const std::string& name) override;
   Status BroadcastInstanceMessage() override;
   Status ListenForInstanceMessage(std::function<void()> on_message) override;
-  Result<std::string> ReadFile(const std::string& path, std::size_t max_bytes) override;
-  Status WriteFile(const std::string& path, std::string_view data) override;
-  Status Rename(const std::string& from, const std::string& to) override;
-  Status CreateDirectories(const std::string& path) override;
+  FilePort& files() override { return *this; }
   bool HighContrast() const override { return high_contrast; }
+
   void OpenExternal(const std::string& url) override;
   void ShowFatalMessage(const std::string& caption, const std::string& text) override;
   void Log(const std::string& line) override;
@@ -112,6 +112,21 @@ class FakeSystem final : public System {
   std::optional<bool> OnBattery() override;
   Status WatchPower(std::function<void()> changed) override;
   void StopWatchingPower() override;
+
+  // FilePort
+  Result<std::string> ReadFile(const std::string& path, std::size_t max_bytes) override;
+  Result<std::string> ReadFilePrefix(const std::string& path, std::size_t max_bytes) override;
+  Status WriteFile(const std::string& path, std::string_view data) override;
+  Status Rename(const std::string& from, const std::string& to) override;
+  Status CopyFile(const std::string& from, const std::string& to) override;
+  Status RemoveFile(const std::string& path) override;
+  Status CreateDirectories(const std::string& path) override;
+  Status RemoveDirectory(const std::string& path) override;
+  Result<std::vector<std::string>> ListDirectory(const std::string& path) override;
+  Result<FileMeta> Metadata(const std::string& path) override;
+  // No links in this file tree: every path is its own canonical path.
+  Result<std::string> CanonicalPath(const std::string& path) override;
+  Result<std::unique_ptr<OutputFile>> CreateOutputFile(const std::string& path) override;
 
  private:
   Journal& journal_;
@@ -132,8 +147,9 @@ class FakeEventLoop final : public EventLoop {
   void RunUntilIdle();
   bool quit_called() const { return quit_; }
   bool running() const { return running_; }
-  // Every event posted so far, in order, whether handled yet or not.
-  std::vector<HostEventKind> posted_kinds() const;
+  // The name of every event posted so far, in order, whether handled yet
+  // or not.
+  std::vector<std::string_view> posted() const;
   // Runs the tick of a started timer once; false when there is none.
   bool FireTimer(TimerId id);
   // The timers started and not stopped, oldest first.
@@ -156,7 +172,7 @@ class FakeEventLoop final : public EventLoop {
   Journal& journal_;
   mutable std::mutex mutex_;  // Post may come from any thread
   std::deque<HostEvent> queue_;
-  std::vector<HostEventKind> posted_;
+  std::vector<std::string_view> posted_;
   std::function<void(HostEvent)> handler_;
   std::map<TimerId, std::function<void()>> timers_;
   TimerId next_timer_ = 1;
@@ -266,8 +282,8 @@ class FakeTray final : public Tray {
 
   // ----- driven by the test, as the desktop would: each posts what the
   // back end posts for it.
-  void Click();                    // kRestoreMain
-  void ContextClick();             // kTrayMenu
+  void Click();                      // kRestoreMain
+  void ContextClick();               // kTrayMenu
   void NotificationAreaRestarted();  // kTaskbarCreated
   // The user picks item `id` of the menu last shown; false when no menu is
   // open. Dismiss() closes it without a choice.

@@ -1,5 +1,6 @@
 #include "platform/linux/asset_scheme.h"
 
+#include "host_core/ascii.h"
 #include "windows_app/asset_route.h"
 
 namespace zarn::linux_backend {
@@ -7,16 +8,8 @@ namespace {
 
 constexpr std::string_view kBase = "zarn-asset://bundle/";
 
-bool Unreserved(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-         c == '.' || c == '_' || c == '~';
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+bool Unreserved(char c) {
+  return IsAsciiAlphanumeric(c) || c == '-' || c == '.' || c == '_' || c == '~';
 }
 
 std::string_view Trim(std::string_view text) {
@@ -32,7 +25,7 @@ std::string AssetSchemeUri(std::string_view name) {
   std::string uri(kBase);
   for (const char c : name) {
     const auto byte = static_cast<unsigned char>(c);
-    if (Unreserved(byte)) {
+    if (Unreserved(c)) {
       uri += c;
     } else {
       uri += '%';
@@ -53,12 +46,12 @@ std::optional<std::string> AssetNameFromSchemeUri(std::string_view uri) {
     const char c = encoded[i];
     if (c == '%') {
       if (i + 2 >= encoded.size()) return std::nullopt;
-      const int high = HexValue(encoded[i + 1]);
-      const int low = HexValue(encoded[i + 2]);
+      const int high = HexDigitValue(encoded[i + 1]);
+      const int low = HexDigitValue(encoded[i + 2]);
       if (high < 0 || low < 0) return std::nullopt;
       name += static_cast<char>(high * 16 + low);
       i += 2;
-    } else if (Unreserved(static_cast<unsigned char>(c))) {
+    } else if (Unreserved(c)) {
       name += c;
     } else {
       // A query, fragment or path separator was never part of a name we made.

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "windows_app/ports.h"
+#include "host_core/ports.h"
 
 namespace zarn::linux_backend {
 

@@ -16,9 +16,7 @@ std::optional<std::string> LinuxSystem::ProcessImagePath(std::uint32_t process_i
   return ProcessExecutablePath(process_id);
 }
 
-std::uint32_t LinuxSystem::CurrentProcessId() const {
-  return static_cast<std::uint32_t>(getpid());
-}
+std::uint32_t LinuxSystem::CurrentProcessId() const { return static_cast<std::uint32_t>(getpid()); }
 
 Status LinuxSystem::WatchForeground(std::function<void(NativeWindow)> changed) {
   foreground_watch_ = X11ActiveWindowWatch::Start(std::move(changed));

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "host_core/ports.h"
 #include "platform/linux/linux_system.h"
-#include "windows_app/ports.h"
 
 namespace zarn::linux_backend {
 

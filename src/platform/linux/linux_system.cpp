@@ -22,6 +22,7 @@
 #include <utility>
 
 #include "platform/linux/gtk_support.h"
+#include "platform/linux/unix_fd.h"
 
 namespace zarn::linux_backend {
 namespace {
@@ -42,21 +43,6 @@ class LockFile final : public NamedMutex {
   ~LockFile() override { close(fd_); }  // closing releases the lock
   LockFile(const LockFile&) = delete;
   LockFile& operator=(const LockFile&) = delete;
-
- private:
-  int fd_;
-};
-
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  int release() { return std::exchange(fd_, -1); }
 
  private:
   int fd_;
@@ -257,59 +243,6 @@ gboolean LinuxSystem::OnInstanceConnection(gint fd, GIOCondition, gpointer data)
     if (self->on_instance_message_) self->on_instance_message_();
   }
   return G_SOURCE_CONTINUE;
-}
-
-Result<std::string> LinuxSystem::ReadFile(const std::string& path, std::size_t max_bytes) {
-  Fd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) return Result<std::string>::Fail(PathError(path, errno));
-  std::string data;
-  char buffer[16384];
-  for (;;) {
-    const ssize_t got = read(fd.get(), buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return Result<std::string>::Fail(PathError(path, errno));
-    }
-    if (got == 0) break;
-    if (data.size() + static_cast<std::size_t>(got) > max_bytes) {
-      return Result<std::string>::Fail(path + ": larger than " + std::to_string(max_bytes) +
-                                       " bytes");
-    }
-    data.append(buffer, static_cast<std::size_t>(got));
-  }
-  return data;
-}
-
-Status LinuxSystem::WriteFile(const std::string& path, std::string_view data) {
-  Fd fd(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-  if (fd.get() < 0) return Status::Fail(PathError(path, errno));
-  while (!data.empty()) {
-    const ssize_t written = write(fd.get(), data.data(), data.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return Status::Fail(PathError(path, errno));
-    }
-    data.remove_prefix(static_cast<std::size_t>(written));
-  }
-  // Callers write a temporary file and rename it over the old one: the data
-  // must be on disk before the rename is.
-  if (fsync(fd.get()) != 0) return Status::Fail(PathError(path, errno));
-  if (close(fd.release()) != 0) return Status::Fail(PathError(path, errno));
-  return Status::Ok();
-}
-
-Status LinuxSystem::Rename(const std::string& from, const std::string& to) {
-  if (rename(from.c_str(), to.c_str()) != 0) {
-    return Status::Fail(from + " -> " + to + ": " + ErrnoText(errno));
-  }
-  return Status::Ok();
-}
-
-Status LinuxSystem::CreateDirectories(const std::string& path) {
-  std::error_code error;
-  std::filesystem::create_directories(path, error);
-  if (error) return Status::Fail(path + ": " + error.message());
-  return Status::Ok();
 }
 
 bool LinuxSystem::HighContrast() const {

@@ -9,7 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "windows_app/ports.h"
+#include "host_core/ports.h"
+#include "platform/linux/linux_files.h"
 
 namespace zarn::linux_backend {
 
@@ -44,10 +45,7 @@ class LinuxSystem final : public System {
   Status RegisterInstanceMessage(const std::string& name) override;
   Status BroadcastInstanceMessage() override;
   Status ListenForInstanceMessage(std::function<void()> on_message) override;
-  Result<std::string> ReadFile(const std::string& path, std::size_t max_bytes) override;
-  Status WriteFile(const std::string& path, std::string_view data) override;
-  Status Rename(const std::string& from, const std::string& to) override;
-  Status CreateDirectories(const std::string& path) override;
+  FilePort& files() override { return files_; }
   bool HighContrast() const override;
   void OpenExternal(const std::string& url) override;
   void ShowFatalMessage(const std::string& caption, const std::string& text) override;
@@ -68,6 +66,7 @@ class LinuxSystem final : public System {
   void StopWatchingPower() override;
 
  private:
+  LinuxFilePort files_;
   std::unique_ptr<X11ActiveWindowWatch> foreground_watch_;
   std::unique_ptr<SessionLockWatch> lock_watch_;
   std::unique_ptr<PowerWatch> power_watch_;

@@ -104,4 +104,8 @@ void SeparateMiniView::SetWebMessageHandler(std::function<void(const WebMessage&
   // The bridge is the main page's; the popup's messages are not listened to.
 }
 
+Status SeparateMiniView::MoveTo(Window& /*parent*/) {
+  return Status::Fail("the separate mini view stays in the mini window");
+}
+
 }  // namespace zarn::linux_backend

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "windows_app/ports.h"
+#include "host_core/ports.h"
 
 namespace zarn::linux_backend {
 
@@ -44,6 +44,8 @@ class SeparateMiniView final : public WebView {
       const std::string& prefix,
       std::function<std::optional<ResourceResponse>(const ResourceRequest&)> handler) override;
   void SetWebMessageHandler(std::function<void(const WebMessage&)> handler) override;
+  // It lives and dies with the mini window.
+  Status MoveTo(Window& parent) override;
 
  private:
   static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,

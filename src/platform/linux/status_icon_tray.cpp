@@ -50,20 +50,20 @@ void StatusIconTray::RemoveIcon() {
 }
 
 void StatusIconTray::OnActivate(GtkStatusIcon*, gpointer self) {
-  static_cast<StatusIconTray*>(self)->loop_.Post(EventOf(HostEventKind::kRestoreMain));
+  static_cast<StatusIconTray*>(self)->loop_.Post(RestoreMain{});
 }
 
 void StatusIconTray::OnPopupMenu(GtkStatusIcon*, guint button, guint time, gpointer data) {
   auto* self = static_cast<StatusIconTray*>(data);
   self->popup_button_ = button;
   self->popup_time_ = time;
-  self->loop_.Post(EventOf(HostEventKind::kTrayMenu));
+  self->loop_.Post(TrayMenuRequested{});
 }
 
 void StatusIconTray::OnEmbeddedChanged(GObject*, GParamSpec*, gpointer self) {
   // A tray host appeared (the icon docked again by itself) or went away:
   // the host adds the icon again and learns whether there is a place for it.
-  static_cast<StatusIconTray*>(self)->loop_.Post(EventOf(HostEventKind::kTaskbarCreated));
+  static_cast<StatusIconTray*>(self)->loop_.Post(TaskbarCreated{});
 }
 
 Status StatusIconTray::ShowMenu(const TrayMenu& model, std::function<void(int)> on_chosen) {

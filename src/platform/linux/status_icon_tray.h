@@ -10,7 +10,7 @@
 
 #include <functional>
 
-#include "windows_app/ports.h"
+#include "host_core/ports.h"
 
 namespace zarn::linux_backend {
 

@@ -19,100 +19,21 @@
 #include <thread>
 #include <utility>
 
-#include "windows_app/command_line.h"
-#include "windows_app/origin.h"
+#include "host_core/command_line.h"
+#include "host_core/origin.h"
+#include "platform/linux/linux_files.h"
+#include "platform/linux/unix_fd.h"
 
 extern char** environ;
 
 namespace zarn::linux_backend {
 namespace {
 
-// File times count 100 ns steps from 1601; Unix time counts from 1970.
-constexpr FileTime kUnixEpochAsFileTime = FileTime{11'644'473'600} * kFileTimePerSecond;
-
 #ifndef MFD_EXEC
 #define MFD_EXEC 0x0010U
 #endif
 
-std::string Error(const std::string& what, int error) { return what + ": " + std::strerror(error); }
-
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  ~Fd() { Reset(); }
-  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  Fd& operator=(Fd&& other) noexcept {
-    if (this != &other) {
-      Reset();
-      fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-  int release() { return std::exchange(fd_, -1); }
-  void Reset() {
-    if (fd_ >= 0) close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_;
-};
-
-FileTime FromTimespec(const timespec& time) {
-  return kUnixEpochAsFileTime + FileTime{time.tv_sec} * kFileTimePerSecond + time.tv_nsec / 100;
-}
-
-Result<std::size_t> ReadSome(int fd, std::uint8_t* buffer, std::size_t capacity) {
-  for (;;) {
-    const ssize_t n = read(fd, buffer, capacity);
-    if (n >= 0) return static_cast<std::size_t>(n);
-    if (errno != EINTR) return Result<std::size_t>::Fail(Error("read", errno));
-  }
-}
-
-Status WriteAll(int fd, const char* data, std::size_t size, const std::string& path) {
-  while (size > 0) {
-    const ssize_t n = write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return Status::Fail(Error(path, errno));
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return Status::Ok();
-}
-
-// close() on Linux releases the descriptor even when it reports an error
-// (a late write-back failure, say), which still means the data may be lost.
-Status CloseReporting(Fd& fd, const std::string& path) {
-  if (!fd.valid()) return Status::Ok();
-  if (close(fd.release()) != 0) return Status::Fail(Error(path, errno));
-  return Status::Ok();
-}
-
 // ----------------------------------------------------------------- files
-
-class LinuxOutputFile final : public OutputFile {
- public:
-  LinuxOutputFile(Fd fd, std::string path) : fd_(std::move(fd)), path_(std::move(path)) {}
-  Result<std::size_t> Write(const std::uint8_t* data, std::size_t size) override {
-    for (;;) {
-      const ssize_t n = write(fd_.get(), data, size);
-      if (n >= 0) return static_cast<std::size_t>(n);
-      if (errno != EINTR) return Result<std::size_t>::Fail(Error(path_, errno));
-    }
-  }
-  Status Close() override { return CloseReporting(fd_, path_); }
-
- private:
-  Fd fd_;
-  std::string path_;
-};
 
 // A sealed in-memory copy of the installer: no write, shrink or growth is
 // possible once sealed, and only a read-only descriptor is kept, which is
@@ -127,7 +48,7 @@ class SealedInstaller final : public HeldInstaller {
         offset_ += n;
         return static_cast<std::size_t>(n);
       }
-      if (errno != EINTR) return Result<std::size_t>::Fail(Error("installer copy", errno));
+      if (errno != EINTR) return Result<std::size_t>::Fail(ErrnoError("installer copy", errno));
     }
   }
   int fd() const { return fd_.get(); }
@@ -187,7 +108,7 @@ Result<pid_t> Spawn(const std::string& path, std::vector<std::string> argv_text,
   pid_t pid = 0;
   const int error =
       posix_spawn(&pid, path.c_str(), &setup.actions, &setup.attributes, argv.data(), environ);
-  if (error != 0) return Result<pid_t>::Fail(Error(path, error));
+  if (error != 0) return Result<pid_t>::Fail(ErrnoError(path, error));
   return pid;
 }
 
@@ -247,7 +168,7 @@ bool LinuxUpdateSystem::Elevated() { return geteuid() == 0; }
 Result<std::string> LinuxUpdateSystem::ExecutablePath() {
   std::string path(PATH_MAX, '\0');
   const ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
-  if (n < 0) return Result<std::string>::Fail(Error("/proc/self/exe", errno));
+  if (n < 0) return Result<std::string>::Fail(ErrnoError("/proc/self/exe", errno));
   if (static_cast<std::size_t>(n) >= path.size()) {
     return Result<std::string>::Fail("/proc/self/exe: the path is too long");
   }
@@ -257,134 +178,20 @@ Result<std::string> LinuxUpdateSystem::ExecutablePath() {
 
 std::uint32_t LinuxUpdateSystem::ProcessId() { return static_cast<std::uint32_t>(getpid()); }
 
-Result<FileMeta> LinuxUpdateSystem::Metadata(const std::string& path) {
-  struct stat info {};
-  if (lstat(path.c_str(), &info) != 0) {
-    if (errno == ENOENT || errno == ENOTDIR)
-      return FileMeta{.kind = FileKind::kMissing, .last_write = 0};
-    return Result<FileMeta>::Fail(Error(path, errno));
-  }
-  FileKind kind = FileKind::kOther;
-  if (S_ISREG(info.st_mode)) kind = FileKind::kRegular;
-  if (S_ISDIR(info.st_mode)) kind = FileKind::kDirectory;
-  if (S_ISLNK(info.st_mode)) kind = FileKind::kLink;
-  return FileMeta{.kind = kind, .last_write = FromTimespec(info.st_mtim)};
-}
-
-Result<std::vector<std::string>> LinuxUpdateSystem::ListDirectory(const std::string& path) {
-  DIR* dir = opendir(path.c_str());
-  if (dir == nullptr) return Result<std::vector<std::string>>::Fail(Error(path, errno));
-  std::vector<std::string> names;
-  errno = 0;
-  while (const dirent* entry = readdir(dir)) {
-    const std::string_view name = entry->d_name;
-    if (name != "." && name != "..") names.emplace_back(name);
-  }
-  const int error = errno;
-  closedir(dir);
-  if (error != 0) return Result<std::vector<std::string>>::Fail(Error(path, error));
-  return names;
-}
-
-Status LinuxUpdateSystem::CreateDirectories(const std::string& path) {
-  // Private to this user: the directories hold programs that will run.
-  for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
-    const std::string part = path.substr(0, end);
-    if (!part.empty() && mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-      return Status::Fail(Error(part, errno));
-    }
-    if (end == std::string::npos) break;
-  }
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0) return Status::Fail(Error(path, errno));
-  if (!S_ISDIR(info.st_mode)) return Status::Fail(path + ": not a directory");
-  return Status::Ok();
-}
-
-Result<std::string> LinuxUpdateSystem::ReadFilePrefix(const std::string& path,
-                                                      std::size_t max_bytes) {
-  Fd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.valid()) return Result<std::string>::Fail(Error(path, errno));
-  std::string data(max_bytes, '\0');
-  std::size_t total = 0;
-  while (total < max_bytes) {
-    Result<std::size_t> n =
-        ReadSome(fd.get(), reinterpret_cast<std::uint8_t*>(data.data()) + total, max_bytes - total);
-    if (!n.ok()) return Result<std::string>::Fail(path + ": " + n.error());
-    if (*n == 0) break;
-    total += *n;
-  }
-  data.resize(total);
-  return data;
-}
-
-Status LinuxUpdateSystem::WriteFile(const std::string& path, std::string_view data) {
-  Fd fd(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
-  if (!fd.valid()) return Status::Fail(Error(path, errno));
-  if (Status written = WriteAll(fd.get(), data.data(), data.size(), path); !written.ok()) {
-    return written;
-  }
-  return CloseReporting(fd, path);
-}
-
-Status LinuxUpdateSystem::CopyFile(const std::string& from, const std::string& to) {
-  Fd source(open(from.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!source.valid()) return Status::Fail(Error(from, errno));
-  // A fresh file, not a truncated one: an old copy may still be running.
-  if (unlink(to.c_str()) != 0 && errno != ENOENT) return Status::Fail(Error(to, errno));
-  Fd target(open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0700));
-  if (!target.valid()) return Status::Fail(Error(to, errno));
-  std::vector<std::uint8_t> buffer(1 << 16);
-  for (;;) {
-    Result<std::size_t> n = ReadSome(source.get(), buffer.data(), buffer.size());
-    if (!n.ok()) return Status::Fail(from + ": " + n.error());
-    if (*n == 0) break;
-    if (Status written =
-            WriteAll(target.get(), reinterpret_cast<const char*>(buffer.data()), *n, to);
-        !written.ok()) {
-      return written;
-    }
-  }
-  return CloseReporting(target, to);
-}
-
-Status LinuxUpdateSystem::RemoveFile(const std::string& path) {
-  if (unlink(path.c_str()) != 0) return Status::Fail(Error(path, errno));
-  return Status::Ok();
-}
-
-Status LinuxUpdateSystem::RemoveDirectory(const std::string& path) {
-  if (rmdir(path.c_str()) != 0) return Status::Fail(Error(path, errno));
-  return Status::Ok();
-}
-
-Result<std::string> LinuxUpdateSystem::CanonicalPath(const std::string& path) {
-  char* resolved = realpath(path.c_str(), nullptr);
-  if (resolved == nullptr) return Result<std::string>::Fail(Error(path, errno));
-  std::string text = resolved;
-  std::free(resolved);
-  return text;
-}
-
-Result<std::unique_ptr<OutputFile>> LinuxUpdateSystem::CreateOutputFile(const std::string& path) {
-  Fd fd(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
-  if (!fd.valid()) return Result<std::unique_ptr<OutputFile>>::Fail(Error(path, errno));
-  return std::unique_ptr<OutputFile>(std::make_unique<LinuxOutputFile>(std::move(fd), path));
-}
-
 Result<std::unique_ptr<HeldInstaller>> LinuxUpdateSystem::HoldInstaller(const std::string& path,
                                                                         std::uint64_t max_bytes) {
   using R = Result<std::unique_ptr<HeldInstaller>>;
   Fd file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-  if (!file.valid()) return R::Fail(Error(path, errno));
+  if (!file.valid()) return R::Fail(ErrnoError(path, errno));
   struct stat info {};
-  if (fstat(file.get(), &info) != 0) return R::Fail(Error(path, errno));
+  if (fstat(file.get(), &info) != 0) return R::Fail(ErrnoError(path, errno));
   if (!S_ISREG(info.st_mode)) return R::Fail(path + ": not a regular file");
 
   int raw = memfd_create("zarn-installer", MFD_CLOEXEC | MFD_ALLOW_SEALING | MFD_EXEC);
-  if (raw < 0 && errno == EINVAL)
+  if (raw < 0 && errno == EINVAL) {
     raw = memfd_create("zarn-installer", MFD_CLOEXEC | MFD_ALLOW_SEALING);
-  if (raw < 0) return R::Fail(Error("memfd_create", errno));
+  }
+  if (raw < 0) return R::Fail(ErrnoError("memfd_create", errno));
   Fd copy(raw);
   // One byte past the limit is enough for the size rule to see the excess.
   std::uint64_t left = max_bytes + 1;
@@ -402,25 +209,25 @@ Result<std::unique_ptr<HeldInstaller>> LinuxUpdateSystem::HoldInstaller(const st
     }
     left -= *n;
   }
-  if (fchmod(copy.get(), 0500) != 0) return R::Fail(Error("installer copy", errno));
+  if (fchmod(copy.get(), 0500) != 0) return R::Fail(ErrnoError("installer copy", errno));
   if (fcntl(copy.get(), F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) !=
       0) {
-    return R::Fail(Error("sealing the installer copy", errno));
+    return R::Fail(ErrnoError("sealing the installer copy", errno));
   }
   // Exec refuses a file open for writing; keep only a read-only descriptor,
   // placed above the low numbers the child's descriptor 3 is made from.
   const std::string self = "/proc/self/fd/" + std::to_string(copy.get());
   Fd reopened(open(self.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!reopened.valid()) return R::Fail(Error(self, errno));
+  if (!reopened.valid()) return R::Fail(ErrnoError(self, errno));
   Fd high(fcntl(reopened.get(), F_DUPFD_CLOEXEC, 10));
-  if (!high.valid()) return R::Fail(Error("installer copy", errno));
+  if (!high.valid()) return R::Fail(ErrnoError("installer copy", errno));
   return std::unique_ptr<HeldInstaller>(std::make_unique<SealedInstaller>(std::move(high)));
 }
 
 FileTime LinuxUpdateSystem::Now() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
-  return FromTimespec(now);
+  return FileTimeFromTimespec(now);
 }
 
 Status LinuxUpdateSystem::RandomBytes(std::uint8_t* out, std::size_t size) {
@@ -436,7 +243,7 @@ Status LinuxUpdateSystem::RandomBytes(std::uint8_t* out, std::size_t size) {
   if (filled == size) return Status::Ok();
   // The older interface, for kernels without getrandom.
   Fd urandom(open("/dev/urandom", O_RDONLY | O_CLOEXEC));
-  if (!urandom.valid()) return Status::Fail(Error("/dev/urandom", errno));
+  if (!urandom.valid()) return Status::Fail(ErrnoError("/dev/urandom", errno));
   filled = 0;
   while (filled < size) {
     Result<std::size_t> n = ReadSome(urandom.get(), out + filled, size - filled);
@@ -470,7 +277,7 @@ Result<std::unique_ptr<WatchedProcess>> LinuxUpdateSystem::OpenProcess(std::uint
   using R = Result<std::unique_ptr<WatchedProcess>>;
   if (pid == 0 || pid > static_cast<std::uint32_t>(INT_MAX)) return R::Fail("not a process id");
   Fd fd(static_cast<int>(syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0)));
-  if (!fd.valid()) return R::Fail(Error("pidfd_open " + std::to_string(pid), errno));
+  if (!fd.valid()) return R::Fail(ErrnoError("pidfd_open " + std::to_string(pid), errno));
   return std::unique_ptr<WatchedProcess>(std::make_unique<PidfdProcess>(std::move(fd)));
 }
 
@@ -509,6 +316,6 @@ UpdaterSettings LinuxUpdaterSettings(const std::vector<std::string>& args) {
 }  // namespace
 
 LinuxUpdater::LinuxUpdater(System& host, const std::vector<std::string>& args)
-    : updater_(host, system_, http_, LinuxUpdaterSettings(args)) {}
+    : system_(host.files()), updater_(host, system_, http_, LinuxUpdaterSettings(args)) {}
 
 }  // namespace zarn::linux_backend

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "windows_app/ports.h"
+#include "host_core/ports.h"
 #include "windows_update/startup_update.h"
 #include "windows_update/update_curl.h"
 #include "windows_update/update_ports.h"
@@ -21,20 +21,14 @@ namespace zarn::linux_backend {
 
 class LinuxUpdateSystem final : public UpdateSystem {
  public:
+  // The host's own file port: the updater keeps its files the same way.
+  explicit LinuxUpdateSystem(FilePort& files) : files_(files) {}
+
   bool Elevated() override;
   Result<std::string> ExecutablePath() override;
   std::uint32_t ProcessId() override;
   std::string InstalledExecutableName() const override { return "zarn"; }
-  Result<FileMeta> Metadata(const std::string& path) override;
-  Result<std::vector<std::string>> ListDirectory(const std::string& path) override;
-  Status CreateDirectories(const std::string& path) override;
-  Result<std::string> ReadFilePrefix(const std::string& path, std::size_t max_bytes) override;
-  Status WriteFile(const std::string& path, std::string_view data) override;
-  Status CopyFile(const std::string& from, const std::string& to) override;
-  Status RemoveFile(const std::string& path) override;
-  Status RemoveDirectory(const std::string& path) override;
-  Result<std::string> CanonicalPath(const std::string& path) override;
-  Result<std::unique_ptr<OutputFile>> CreateOutputFile(const std::string& path) override;
+  FilePort& files() override { return files_; }
   Result<std::unique_ptr<HeldInstaller>> HoldInstaller(const std::string& path,
                                                        std::uint64_t max_bytes) override;
   FileTime Now() override;
@@ -48,6 +42,9 @@ class LinuxUpdateSystem final : public UpdateSystem {
   Status StartDetached(const std::string& program, const std::vector<std::string>& args) override;
   std::chrono::steady_clock::time_point MonotonicNow() override;
   void SleepFor(std::chrono::milliseconds duration) override;
+
+ private:
+  FilePort& files_;
 };
 
 // The service origin the updater checks against: the same setting, read the

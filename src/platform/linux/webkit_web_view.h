@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "windows_app/ports.h"
+#include "host_core/ports.h"
 
 namespace zarn::linux_backend {
 

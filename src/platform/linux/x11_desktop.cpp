@@ -67,7 +67,8 @@ NativeWindow X11ActiveWindow() {
 }
 
 WindowFacts X11DescribeWindow(NativeWindow window) {
-  WindowFacts facts{.root_owner = window, .process_id = {}, .class_name = {}, .desktop_shell = false};
+  WindowFacts facts{
+      .root_owner = window, .process_id = {}, .class_name = {}, .desktop_shell = false};
   Display* display = XDisplay();
   if (display == nullptr || window == 0) return facts;
   ErrorTrap trap;
@@ -98,8 +99,9 @@ WindowFacts X11DescribeWindow(NativeWindow window) {
   // Panels, docks and their menus are the desktop shell, whatever their class.
   const std::vector<unsigned long> types =
       Property32(display, xid, Intern(display, "_NET_WM_WINDOW_TYPE"), XA_ATOM);
-  for (const char* shell : {"_NET_WM_WINDOW_TYPE_DOCK", "_NET_WM_WINDOW_TYPE_MENU",
-                            "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU", "_NET_WM_WINDOW_TYPE_POPUP_MENU"}) {
+  for (const char* shell :
+       {"_NET_WM_WINDOW_TYPE_DOCK", "_NET_WM_WINDOW_TYPE_MENU", "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU",
+        "_NET_WM_WINDOW_TYPE_POPUP_MENU"}) {
     const Atom atom = Intern(display, shell);
     for (const unsigned long type : types) facts.desktop_shell |= type == atom;
   }
@@ -137,9 +139,9 @@ std::unique_ptr<X11ActiveWindowWatch> X11ActiveWindowWatch::Start(
   watch->impl_->changed = std::move(changed);
   watch->impl_->root = gdk_get_default_root_window();
   watch->impl_->active_atom = Intern(display, "_NET_ACTIVE_WINDOW");
-  gdk_window_set_events(watch->impl_->root, static_cast<GdkEventMask>(
-                                                gdk_window_get_events(watch->impl_->root) |
-                                                GDK_PROPERTY_CHANGE_MASK));
+  gdk_window_set_events(watch->impl_->root,
+                        static_cast<GdkEventMask>(gdk_window_get_events(watch->impl_->root) |
+                                                  GDK_PROPERTY_CHANGE_MASK));
   gdk_window_add_filter(watch->impl_->root, &Impl::Filter, watch->impl_.get());
   return watch;
 }

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "windows_app/ports.h"
+#include "host_core/ports.h"
 
 namespace zarn::linux_backend {
 

@@ -87,8 +87,9 @@ TEST(BrowserArgumentsDisableGpu, LooksForTheWholeSwitch) {
       {"--disable-gpu-compositing", false},
       {"", false},
   };
-  for (const Case& c : cases)
+  for (const Case& c : cases) {
     EXPECT_EQ(BrowserArgumentsDisableGpu(c.arguments), c.disables) << c.arguments;
+  }
 }
 
 }  // namespace

@@ -39,26 +39,28 @@ TEST_P(SysfsPowerTest, ReadsTheLineStatusFromThePowerSupplies) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SysfsPowerTest,
-    ::testing::Values(
-        PowerCase{"nothing listed", {}, std::nullopt},
-        PowerCase{"laptop on mains",
-                  {{"AC", {{"type", "Mains"}, {"online", "1"}}},
-                   {"BAT0", {{"type", "Battery"}, {"status", "Charging"}}}},
-                  false},
-        PowerCase{"laptop unplugged",
-                  {{"AC", {{"type", "Mains"}, {"online", "0"}}},
-                   {"BAT0", {{"type", "Battery"}, {"status", "Discharging"}}}},
-                  true},
-        PowerCase{"two adapters, one online",
-                  {{"AC0", {{"type", "Mains"}, {"online", "0"}}},
-                   {"AC1", {{"type", "Mains"}, {"online", "1"}}}},
-                  false},
-        PowerCase{"battery without an adapter entry",
-                  {{"BAT0", {{"type", "Battery"}, {"status", "Discharging"}}}}, true},
-        PowerCase{"a mouse's battery only says nothing of the line",
-                  {{"hid-mouse", {{"type", "Battery"}, {"status", "Full"}}}}, false},
-        PowerCase{"USB supplies are not the line", {{"usb", {{"type", "USB"}, {"online", "1"}}}},
-                  std::nullopt}));
+    ::testing::Values(PowerCase{"nothing listed", {}, std::nullopt},
+                      PowerCase{"laptop on mains",
+                                {{"AC", {{"type", "Mains"}, {"online", "1"}}},
+                                 {"BAT0", {{"type", "Battery"}, {"status", "Charging"}}}},
+                                false},
+                      PowerCase{"laptop unplugged",
+                                {{"AC", {{"type", "Mains"}, {"online", "0"}}},
+                                 {"BAT0", {{"type", "Battery"}, {"status", "Discharging"}}}},
+                                true},
+                      PowerCase{"two adapters, one online",
+                                {{"AC0", {{"type", "Mains"}, {"online", "0"}}},
+                                 {"AC1", {{"type", "Mains"}, {"online", "1"}}}},
+                                false},
+                      PowerCase{"battery without an adapter entry",
+                                {{"BAT0", {{"type", "Battery"}, {"status", "Discharging"}}}},
+                                true},
+                      PowerCase{"a mouse's battery only says nothing of the line",
+                                {{"hid-mouse", {{"type", "Battery"}, {"status", "Full"}}}},
+                                false},
+                      PowerCase{"USB supplies are not the line",
+                                {{"usb", {{"type", "USB"}, {"online", "1"}}}},
+                                std::nullopt}));
 
 TEST(SysfsPowerTest, AMissingDirectoryIsUnknown) {
   EXPECT_EQ(SysfsOnBattery("/nonexistent/zarn/power_supply"), std::nullopt);

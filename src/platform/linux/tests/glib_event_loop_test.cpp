@@ -5,35 +5,36 @@
 #include <map>
 #include <thread>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace zarn::linux_backend {
 namespace {
 
-HostEvent Numbered(HostEventKind kind, int n) {
-  return WindowEvent(kind, static_cast<std::uintptr_t>(n));
-}
+// Events told apart by a number they carry.
+HostEvent Numbered(int n) { return TrayMenuChoice{.item = n}; }
+int NumberOf(const HostEvent& event) { return std::get<TrayMenuChoice>(event).item; }
 
 TEST(GlibEventLoop, DeliversPostsFromOtherThreadsOnTheLoopThreadInOrder) {
   GlibEventLoop loop;
   const std::thread::id ui_thread = std::this_thread::get_id();
   constexpr int kThreads = 4;
   constexpr int kEach = 500;
-  std::map<std::string, std::vector<int>> seen;
+  // Per posting thread, the numbers it posted, in arrival order.
+  std::map<int, std::vector<int>> seen;
   int total = 0;
   bool off_thread = false;
-  loop.SetHandler([&](HostEvent event) {
+  loop.SetHandler([&](const HostEvent& event) {
     off_thread |= std::this_thread::get_id() != ui_thread;
-    seen[event.text].push_back(static_cast<int>(event.window));
+    seen[NumberOf(event) / kEach].push_back(NumberOf(event) % kEach);
     if (++total == kThreads * kEach) loop.Quit();
   });
   std::vector<std::thread> posters;
+  posters.reserve(kThreads);
   for (int t = 0; t < kThreads; ++t) {
     posters.emplace_back([&loop, t] {
       for (int i = 0; i < kEach; ++i) {
-        HostEvent event = TextEvent(HostEventKind::kCommand, "thread" + std::to_string(t));
-        event.window = static_cast<std::uintptr_t>(i);
-        loop.Post(std::move(event));
+        loop.Post(Numbered(t * kEach + i));
       }
     });
   }
@@ -52,16 +53,16 @@ TEST(GlibEventLoop, APostFromTheHandlerRunsAfterItNotInsideIt) {
   int depth = 0;
   int deepest = 0;
   std::vector<int> order;
-  loop.SetHandler([&](HostEvent event) {
+  loop.SetHandler([&](const HostEvent& event) {
     ++depth;
     deepest = std::max(deepest, depth);
-    const int n = static_cast<int>(event.window);
+    const int n = NumberOf(event);
     order.push_back(n);
-    if (n < 3) loop.Post(Numbered(HostEventKind::kPageReset, n + 1));
+    if (n < 3) loop.Post(Numbered(n + 1));
     if (n == 3) loop.Quit();
     --depth;
   });
-  loop.Post(Numbered(HostEventKind::kPageReset, 0));
+  loop.Post(Numbered(0));
   loop.Run();
   EXPECT_EQ(deepest, 1);
   EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
@@ -92,8 +93,8 @@ TEST(GlibEventLoop, EventsPostedToADestroyedLoopAreDropped) {
   int handled = 0;
   {
     GlibEventLoop loop;
-    loop.SetHandler([&](HostEvent) { ++handled; });
-    loop.Post(Numbered(HostEventKind::kRestoreMain, 1));
+    loop.SetHandler([&](const HostEvent&) { ++handled; });
+    loop.Post(Numbered(1));
   }
   // The drain scheduled for the post runs now and finds the loop gone.
   while (g_main_context_iteration(nullptr, FALSE)) {

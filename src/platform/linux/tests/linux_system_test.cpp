@@ -231,13 +231,13 @@ TEST_F(LinuxSystemTest, ARuntimeDirectoryOthersCanReachIsNotUsed) {
 
 TEST_F(LinuxSystemTest, ReadFileRefusesFilesOverTheLimit) {
   const std::string path = Path("prefs.json");
-  ASSERT_TRUE(system_.WriteFile(path, std::string(100, 'x')).ok());
-  Result<std::string> exact = system_.ReadFile(path, 100);
+  ASSERT_TRUE(system_.files().WriteFile(path, std::string(100, 'x')).ok());
+  Result<std::string> exact = system_.files().ReadFile(path, 100);
   ASSERT_TRUE(exact.ok()) << exact.error();
   EXPECT_EQ(exact->size(), 100u);
-  EXPECT_FALSE(system_.ReadFile(path, 99).ok());
+  EXPECT_FALSE(system_.files().ReadFile(path, 99).ok());
 
-  Result<std::string> missing = system_.ReadFile(Path("none.json"), 100);
+  Result<std::string> missing = system_.files().ReadFile(Path("none.json"), 100);
   ASSERT_FALSE(missing.ok());
   EXPECT_NE(missing.error().find("No such file or directory"), std::string::npos)
       << missing.error();
@@ -246,16 +246,39 @@ TEST_F(LinuxSystemTest, ReadFileRefusesFilesOverTheLimit) {
 TEST_F(LinuxSystemTest, WriteFileTruncatesAndRenameReplaces) {
   const std::string target = Path("prefs.json");
   const std::string temporary = Path("prefs.json.tmp");
-  ASSERT_TRUE(system_.WriteFile(target, "a much longer old content").ok());
-  ASSERT_TRUE(system_.WriteFile(temporary, "new").ok());
-  ASSERT_TRUE(system_.Rename(temporary, target).ok());
-  EXPECT_EQ(*system_.ReadFile(target, 1024), "new");
+  ASSERT_TRUE(system_.files().WriteFile(target, "a much longer old content").ok());
+  ASSERT_TRUE(system_.files().WriteFile(temporary, "new").ok());
+  ASSERT_TRUE(system_.files().Rename(temporary, target).ok());
+  EXPECT_EQ(*system_.files().ReadFile(target, 1024), "new");
   EXPECT_FALSE(fs::exists(temporary));
-  EXPECT_FALSE(system_.Rename(temporary, target).ok());
+  EXPECT_FALSE(system_.files().Rename(temporary, target).ok());
 
-  ASSERT_TRUE(system_.CreateDirectories(Path("a/b/c")).ok());
+  ASSERT_TRUE(system_.files().CreateDirectories(Path("a/b/c")).ok());
   EXPECT_TRUE(fs::is_directory(Path("a/b/c")));
-  EXPECT_FALSE(system_.CreateDirectories(target + "/under-a-file").ok());
+  EXPECT_FALSE(system_.files().CreateDirectories(target + "/under-a-file").ok());
+}
+
+// App mode's files keep the updater's rules: private directories and files,
+// and a link planted where a file is to be written is refused.
+TEST_F(LinuxSystemTest, FilesArePrivateAndWritesDoNotFollowLinks) {
+  ASSERT_TRUE(system_.files().CreateDirectories(Path("Zarn/data")).ok());
+  for (const std::string& dir : {Path("Zarn"), Path("Zarn/data")}) {
+    struct stat info {};
+    ASSERT_EQ(stat(dir.c_str(), &info), 0) << dir;
+    EXPECT_EQ(info.st_mode & 0777, 0700u) << dir;
+  }
+  const std::string prefs = Path("Zarn/prefs.json");
+  ASSERT_TRUE(system_.files().WriteFile(prefs, "{}").ok());
+  struct stat info {};
+  ASSERT_EQ(stat(prefs.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+  const std::string elsewhere = Path("elsewhere.txt");
+  const std::string planted = Path("Zarn/planted.json");
+  ASSERT_TRUE(system_.files().WriteFile(elsewhere, "untouched").ok());
+  fs::create_symlink(elsewhere, planted);
+  EXPECT_FALSE(system_.files().WriteFile(planted, "{}").ok());
+  EXPECT_EQ(*system_.files().ReadFile(elsewhere, 1024), "untouched");
 }
 
 TEST(LinuxSystem, LocalAppDataDirPrefersLocalAppDataThenXdgThenHome) {

@@ -1,16 +1,17 @@
-#include "windows_app/command_line.h"
+#include "host_core/command_line.h"
 
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <system_error>
 
+#include "host_core/ascii.h"
+
 namespace zarn {
 namespace {
 
 std::optional<std::uint32_t> ParsePid(std::string_view text) {
-  if (text.empty() ||
-      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+  if (text.empty() || !std::all_of(text.begin(), text.end(), IsAsciiDigit)) {
     return std::nullopt;
   }
   std::uint32_t pid = 0;

@@ -1,4 +1,4 @@
-#include "platform/fake/fake_updater.h"
+#include "platform/fake/fake_startup_updater.h"
 
 namespace zarn::fake {
 

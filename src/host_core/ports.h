@@ -13,8 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "windows_app/host_event.h"
-#include "windows_app/result.h"
+#include "host_core/file_port.h"
+#include "host_core/host_event.h"
+#include "host_core/result.h"
 
 namespace zarn {
 
@@ -86,16 +87,16 @@ class Window {
 
   // The system's name for the window, to compare with the foreground
   // window; 0 while the window has none yet (never shown).
-  virtual NativeWindow NativeHandle() const { return 0; }
+  virtual NativeWindow NativeHandle() const = 0;
   // Top of the z-order, always on top, shown without taking the focus and
   // without moving or resizing.
-  virtual void ShowInactiveOnTop() { Show(); }
+  virtual void ShowInactiveOnTop() = 0;
   // A system move of the window, as if its caption had been pressed at the
   // pointer's position. Failures are ignored by the caller.
-  virtual Status BeginMoveDrag() { return Status::Fail("moving is not supported"); }
+  virtual Status BeginMoveDrag() = 0;
   // Called when the window becomes or stops being the active window of the
   // desktop (a window of another application took over, or ours came back).
-  virtual void SetActivationHandler(std::function<void()> /*handler*/) {}
+  virtual void SetActivationHandler(std::function<void()> handler) = 0;
 };
 
 // ------------------------------------------------------------------ web view
@@ -176,9 +177,7 @@ class WebView {
 
   // Re-parents the view into `parent`, filling its client area. The view
   // stays the same view (same document, same handlers).
-  virtual Status MoveTo(Window& /*parent*/) {
-    return Status::Fail("moving a web view is not supported");
-  }
+  virtual Status MoveTo(Window& parent) = 0;
 };
 
 // ---------------------------------------------------------------------- tray
@@ -214,9 +213,7 @@ class Tray {
   // at once; `on_chosen` runs later on the UI thread with the chosen item's
   // id, and not at all when the menu is dismissed. Fails when no menu could
   // be shown.
-  virtual Status ShowMenu(const TrayMenu& /*menu*/, std::function<void(int)> /*on_chosen*/) {
-    return Status::Fail("no tray menu on this back end");
-  }
+  virtual Status ShowMenu(const TrayMenu& menu, std::function<void(int)> on_chosen) = 0;
 };
 
 // -------------------------------------------------------------------- system
@@ -261,15 +258,8 @@ class System {
   // UI thread.
   virtual Status ListenForInstanceMessage(std::function<void()> on_message) = 0;
 
-  // Files and directories. Paths are UTF-8.
-  // The whole file; fails when it is missing, unreadable or longer than
-  // `max_bytes` (so a hostile file is never read into memory whole).
-  virtual Result<std::string> ReadFile(const std::string& path, std::size_t max_bytes) = 0;
-  // Create or truncate, then write all of `data`.
-  virtual Status WriteFile(const std::string& path, std::string_view data) = 0;
-  // Replace `to` with `from`.
-  virtual Status Rename(const std::string& from, const std::string& to) = 0;
-  virtual Status CreateDirectories(const std::string& path) = 0;
+  // Files and directories: the same port the updater uses.
+  virtual FilePort& files() = 0;
 
   virtual bool HighContrast() const = 0;
   // Hands the URL to the system's opener; never reports failure.
@@ -279,37 +269,30 @@ class System {
   // The host's log (standard error on the desktop back ends).
   virtual void Log(const std::string& line) = 0;
 
-  // ----- foreground window. Every query degrades to "nothing known".
-  virtual NativeWindow ForegroundWindow() { return 0; }
-  virtual WindowFacts DescribeWindow(NativeWindow window) {
-    return WindowFacts{.root_owner = window, .process_id = {}, .class_name = {}, .desktop_shell = false};
-  }
+  // ----- foreground window. A back end that cannot tell answers "nothing
+  // known": 0, no process id, no image path.
+  virtual NativeWindow ForegroundWindow() = 0;
+  // Unknown facts stay empty; root_owner is the window itself when unowned.
+  virtual WindowFacts DescribeWindow(NativeWindow window) = 0;
   // The full path of the process's executable image, in the platform's form.
-  virtual std::optional<std::string> ProcessImagePath(std::uint32_t /*process_id*/) {
-    return std::nullopt;
-  }
-  virtual std::uint32_t CurrentProcessId() const { return 0; }
+  virtual std::optional<std::string> ProcessImagePath(std::uint32_t process_id) = 0;
+  virtual std::uint32_t CurrentProcessId() const = 0;
   // Calls `changed` with the new foreground window whenever it changes;
-  // the callback may run on any thread and must only post.
-  virtual Status WatchForeground(std::function<void(NativeWindow)> /*changed*/) {
-    return Status::Fail("no foreground notifications on this system");
-  }
-  virtual void StopWatchingForeground() {}
+  // the callback may run on any thread and must only post. Fails when the
+  // system gives no notifications.
+  virtual Status WatchForeground(std::function<void(NativeWindow)> changed) = 0;
+  virtual void StopWatchingForeground() = 0;
 
   // ----- session lock: `changed(true)` when this session locks, false when
-  // it unlocks. A system without the notifications never calls it.
-  virtual Status WatchSessionLock(std::function<void(bool locked)> /*changed*/) {
-    return Status::Fail("no session notifications on this system");
-  }
-  virtual void StopWatchingSessionLock() {}
+  // it unlocks. Fails when the system gives no notifications.
+  virtual Status WatchSessionLock(std::function<void(bool locked)> changed) = 0;
+  virtual void StopWatchingSessionLock() = 0;
 
   // ----- power: true on battery, false on mains, nullopt when unknown.
-  virtual std::optional<bool> OnBattery() { return std::nullopt; }
+  virtual std::optional<bool> OnBattery() = 0;
   // Calls `changed` on every power notification (status, suspend, resume).
-  virtual Status WatchPower(std::function<void()> /*changed*/) {
-    return Status::Fail("no power notifications on this system");
-  }
-  virtual void StopWatchingPower() {}
+  virtual Status WatchPower(std::function<void()> changed) = 0;
+  virtual void StopWatchingPower() = 0;
 };
 
 // ------------------------------------------------------------------ platform
@@ -330,11 +313,8 @@ class Platform {
   // engine, profile and data, and becomes the main page's popup when the
   // new-window policy answers kAdoptSeparateMini. It navigates nowhere but
   // "about:blank".
-  virtual Result<std::unique_ptr<WebView>> CreateSeparateMiniView(Window& /*mini*/,
-                                                                  WebView& /*main_view*/,
-                                                                  const Rgba& /*background*/) {
-    return Result<std::unique_ptr<WebView>>::Fail("no separate mini view on this back end");
-  }
+  virtual Result<std::unique_ptr<WebView>> CreateSeparateMiniView(Window& mini, WebView& main_view,
+                                                                  const Rgba& background) = 0;
 };
 
 }  // namespace zarn

@@ -1,13 +1,12 @@
-#include "windows_app/origin.h"
+#include "host_core/origin.h"
 
 #include <cstddef>
 #include <vector>
 
+#include "host_core/ascii.h"
+
 namespace zarn {
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
 
 std::vector<std::string_view> SplitLabels(std::string_view host) {
   std::vector<std::string_view> labels;
@@ -27,7 +26,7 @@ bool AllDigits(std::string_view text) {
     return false;
   }
   for (const char c : text) {
-    if (!IsDigit(c)) {
+    if (!IsAsciiDigit(c)) {
       return false;
     }
   }
@@ -63,7 +62,7 @@ bool ParseIpv4(std::string_view host, int* first) {
 // numeric as an IPv4 address, so such names are only accepted as one.
 Status ValidateHostName(std::string_view host, bool* loopback) {
   for (const char c : host) {
-    if (IsUpper(c)) {
+    if (IsAsciiUpper(c)) {
       return Status::Fail("the host must be written in lower case");
     }
   }
@@ -84,7 +83,7 @@ Status ValidateHostName(std::string_view host, bool* loopback) {
       return Status::Fail("the host name has an empty or over-long label");
     }
     for (const char c : label) {
-      if (!(c >= 'a' && c <= 'z') && !IsDigit(c) && c != '-') {
+      if (!IsAsciiLower(c) && !IsAsciiDigit(c) && c != '-') {
         return Status::Fail("the host may only contain a-z, 0-9, '-' and '.'");
       }
     }

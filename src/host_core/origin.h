@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "windows_app/result.h"
+#include "host_core/result.h"
 
 namespace zarn {
 

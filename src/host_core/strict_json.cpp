@@ -1,12 +1,12 @@
-#include "windows_app/strict_json.h"
+#include "host_core/strict_json.h"
 
 #include <charconv>
 #include <system_error>
 
+#include "host_core/ascii.h"
+
 namespace zarn {
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 void AppendUtf8(std::uint32_t cp, std::string* out) {
   if (cp < 0x80) {
@@ -78,7 +78,7 @@ JsonType JsonReader::Peek() {
     case 'n':
       return JsonType::kNull;
     default:
-      return c == '-' || IsDigit(c) ? JsonType::kNumber : JsonType::kInvalid;
+      return c == '-' || IsAsciiDigit(c) ? JsonType::kNumber : JsonType::kInvalid;
   }
 }
 
@@ -127,17 +127,9 @@ bool JsonReader::ReadHex4(std::uint32_t* out) {
   std::uint32_t value = 0;
   for (int i = 0; i < 4; ++i) {
     const char c = text_[pos_ + static_cast<std::size_t>(i)];
-    std::uint32_t digit = 0;
-    if (IsDigit(c)) {
-      digit = static_cast<std::uint32_t>(c - '0');
-    } else if (c >= 'a' && c <= 'f') {
-      digit = static_cast<std::uint32_t>(c - 'a' + 10);
-    } else if (c >= 'A' && c <= 'F') {
-      digit = static_cast<std::uint32_t>(c - 'A' + 10);
-    } else {
-      return Fail("bad hex digit in \\u escape");
-    }
-    value = value * 16 + digit;
+    const int digit = HexDigitValue(c);
+    if (digit < 0) return Fail("bad hex digit in \\u escape");
+    value = value * 16 + static_cast<std::uint32_t>(digit);
   }
   pos_ += 4;
   *out = value;
@@ -290,7 +282,7 @@ bool JsonReader::ReadNumberText(std::string_view* out) {
   SkipWhitespace();
   const std::size_t start = pos_;
   const auto at = [this](char c) { return pos_ < text_.size() && text_[pos_] == c; };
-  const auto digit = [this] { return pos_ < text_.size() && IsDigit(text_[pos_]); };
+  const auto digit = [this] { return pos_ < text_.size() && IsAsciiDigit(text_[pos_]); };
   const auto digits = [&] {
     if (!digit()) {
       return false;

@@ -1,15 +1,14 @@
-#include "windows_update/no_startup_updater.h"
+#include "platform/fake/no_startup_updater.h"
 
-namespace zarn {
+namespace zarn::fake {
 
-// Updates are not built yet: there is never anything to install.
 std::optional<PendingUpdate> NoStartupUpdater::StartupCheck() { return std::nullopt; }
 
 bool NoStartupUpdater::Handoff(const PendingUpdate& /*pending*/) { return false; }
 
 int NoStartupUpdater::RunUpdaterMode(const std::vector<std::string>& /*args*/) {
-  system_.Log("zarn: updater mode is not available in this build (updates are not built yet)");
+  system_.Log("zarn: updater mode does nothing with the test updater that never updates");
   return 0;
 }
 
-}  // namespace zarn
+}  // namespace zarn::fake

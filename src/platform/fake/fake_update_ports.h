@@ -18,7 +18,7 @@
 
 namespace zarn::fake {
 
-class FakeUpdateSystem final : public UpdateSystem {
+class FakeUpdateSystem final : public UpdateSystem, public FilePort {
  public:
   FakeUpdateSystem();
 
@@ -68,6 +68,10 @@ class FakeUpdateSystem final : public UpdateSystem {
   Result<std::string> ExecutablePath() override { return executable_path; }
   std::uint32_t ProcessId() override { return process_id; }
   std::string InstalledExecutableName() const override { return installed_executable_name; }
+  FilePort& files() override { return *this; }
+  // FilePort
+  Result<std::string> ReadFile(const std::string& path, std::size_t max_bytes) override;
+  Status Rename(const std::string& from, const std::string& to) override;
   Result<FileMeta> Metadata(const std::string& path) override;
   Result<std::vector<std::string>> ListDirectory(const std::string& path) override;
   Status CreateDirectories(const std::string& path) override;
@@ -78,6 +82,7 @@ class FakeUpdateSystem final : public UpdateSystem {
   Status RemoveDirectory(const std::string& path) override;
   Result<std::string> CanonicalPath(const std::string& path) override;
   Result<std::unique_ptr<OutputFile>> CreateOutputFile(const std::string& path) override;
+  // UpdateSystem
   Result<std::unique_ptr<HeldInstaller>> HoldInstaller(const std::string& path,
                                                        std::uint64_t max_bytes) override;
   FileTime Now() override;

@@ -1,4 +1,4 @@
-#include "platform/fake/update_fake.h"
+#include "platform/fake/fake_update_ports.h"
 
 #include <algorithm>
 #include <cstring>
@@ -195,6 +195,36 @@ Result<std::string> FakeUpdateSystem::ReadFilePrefix(const std::string& path,
   return found->second.content.substr(0, max_bytes);
 }
 
+Result<std::string> FakeUpdateSystem::ReadFile(const std::string& path, std::size_t max_bytes) {
+  Result<std::string> prefix = ReadFilePrefix(path, max_bytes + 1);
+  if (prefix.ok() && prefix->size() > max_bytes) {
+    return Result<std::string>::Fail(path + ": larger than " + std::to_string(max_bytes) +
+                                     " bytes");
+  }
+  return prefix;
+}
+
+Status FakeUpdateSystem::Rename(const std::string& from, const std::string& to) {
+  std::lock_guard lock(mutex_);
+  const std::string source = Normal(from);
+  const std::string target = Normal(to);
+  const auto found = nodes_.find(source);
+  if (found == nodes_.end() || found->second.kind != FileKind::kRegular) {
+    return Status::Fail(source + ": no such file");
+  }
+  if (failing_paths.contains(target) || IsHeld(source) || IsHeld(target)) {
+    return Status::Fail(target + ": cannot be replaced");
+  }
+  const auto parent = nodes_.find(Parent(target));
+  if (parent == nodes_.end() || parent->second.kind != FileKind::kDirectory) {
+    return Status::Fail(target + ": no such directory");
+  }
+  Node node = found->second;
+  nodes_.erase(found);
+  Put(target, std::move(node));
+  return Status::Ok();
+}
+
 Status FakeUpdateSystem::WriteFile(const std::string& path, std::string_view data) {
   std::lock_guard lock(mutex_);
   const std::string normal = Normal(path);
@@ -269,8 +299,9 @@ Result<std::unique_ptr<HeldInstaller>> FakeUpdateSystem::HoldInstaller(const std
                                                                        std::uint64_t max_bytes) {
   std::lock_guard lock(mutex_);
   const std::optional<std::string> content = FileContent(path);
-  if (!content.has_value())
+  if (!content.has_value()) {
     return Result<std::unique_ptr<HeldInstaller>>::Fail(path + ": not a file");
+  }
   held_.insert(Normal(path));
   return std::unique_ptr<HeldInstaller>(std::make_unique<FakeHeldInstaller>(
       *this, Normal(path), content->substr(0, static_cast<std::size_t>(max_bytes) + 1)));
@@ -285,8 +316,9 @@ Status FakeUpdateSystem::RandomBytes(std::uint8_t* out, std::size_t size) {
   std::lock_guard lock(mutex_);
   if (random_failure.has_value()) return Status::Fail(*random_failure);
   // Distinct names for every call, predictable for the test.
-  for (std::size_t i = 0; i < size; ++i)
+  for (std::size_t i = 0; i < size; ++i) {
     out[i] = static_cast<std::uint8_t>(0xA0 + i + next_random_);
+  }
   ++next_random_;
   return Status::Ok();
 }

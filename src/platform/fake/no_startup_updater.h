@@ -1,16 +1,22 @@
-// An updater that never updates: start-up finds nothing to install and
-// updater mode does nothing. Tests use it where updates do not matter; the
-// zarn executable runs the real one (updater.h).
+// An updater that never updates, for tests where updates do not matter:
+// start-up finds nothing to install and updater mode does nothing. The zarn
+// executable runs the real updater (windows_update/updater.h).
 #pragma once
 
-#include "windows_app/ports.h"
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host_core/ports.h"
 #include "windows_update/startup_update.h"
 
-namespace zarn {
+namespace zarn::fake {
 
 // Not enrolled: checks never start and nothing is ever pending.
 class NoUpdateController final : public UpdateController {
  public:
+  // No check ever runs, so nothing is posted.
+  void AttachEventLoop(EventLoop* /*loop*/) override {}
   bool Enrolled() const override { return false; }
   bool Checking() const override { return false; }
   std::optional<std::string> PendingVersion() const override { return std::nullopt; }
@@ -35,4 +41,4 @@ class NoStartupUpdater final : public StartupUpdater {
   NoUpdateController controller_;
 };
 
-}  // namespace zarn
+}  // namespace zarn::fake

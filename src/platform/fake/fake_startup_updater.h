@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/fake/fake_platform.h"
-#include "windows_update/no_startup_updater.h"
+#include "platform/fake/no_startup_updater.h"
 #include "windows_update/startup_update.h"
 
 namespace zarn::fake {
