@@ -4,7 +4,7 @@
 // part once at start-up; a part nobody provided is simply not done (the
 // store still follows the messages).
 import type { BoardMessage, ConversationJoin, NearMessage, SpotOn } from '../contract/protocol';
-import type { ChatItem } from './chatRecords';
+import type { ChatItem } from '../chat/chatRecords';
 
 export interface SessionFeatures {
   // "hello" and "chatPreferences": the chat notification policy.

@@ -11,7 +11,8 @@ import { DEFAULT_AVATAR, DEFAULT_PREFS, DEFAULT_SETTINGS } from '../../store/rec
 import { AppStore, initialState } from '../../store/appStore';
 import type { SessionAlerts } from '../alerts';
 import type { SessionFeatures } from '../features';
-import { OfficeSession, type SessionPage } from '../OfficeSession';
+import { OfficeSession } from '../OfficeSession';
+import type { SessionPage } from '../page';
 import type { OfficeScene, SceneFactory, SceneHooks } from '../scene';
 
 export const MAP: MapRecord = {

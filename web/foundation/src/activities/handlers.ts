@@ -1,26 +1,12 @@
-// Shared activities and page-wide notices: physical whiteboards, games,
-// room activities, calendar reminders, recordings, providers, the hub and
-// the desktop desk check.
-import type { BoardMessage } from '../../contract/protocol';
-import { sendPageEvent } from '../../events/pageEvents';
-import type { HandlerTable } from '../context';
-import { flag, int, num, text } from '../read';
+// Activities and page-wide notices: games, room activities, calendar
+// reminders, recordings, providers and the hub.
+import { sendPageEvent } from '../events/pageEvents';
+import type { HandlerTable } from '../session/context';
+import { int, num, text } from '../session/read';
 
 export const REMINDER_TOAST_MS = 9000;
 
-const BOARD_OPS: ReadonlySet<string> = new Set(['state', 'draw', 'del', 'clear', 'closed']);
-
-export const activityHandlers = {
-  // The board feature reads the strokes; here only which board is open.
-  wb: (ctx, message) => {
-    const op = text(message.op);
-    if (!BOARD_OPS.has(op)) return;
-    const key = text(message.bk);
-    if (op === 'state' && key !== '') ctx.store.patch({ boardKey: key });
-    else if (op === 'closed') ctx.store.patch({ boardKey: '' });
-    ctx.features.board?.(message as BoardMessage);
-  },
-
+export const activitiesHandlers = {
   gt: (ctx, message) => {
     const id = int(message.id);
     if (id > 0) ctx.features.reloadGameTable?.(id);
@@ -63,7 +49,4 @@ export const activityHandlers = {
     ctx.features.reloadExperience?.();
   },
 
-  desk_check: (_ctx, message) => {
-    sendPageEvent('zarn:desktop-desk', { t: 'desk_check', id: int(message.id), at: flag(message.at) });
-  },
 } satisfies HandlerTable;

@@ -1,10 +1,10 @@
-// Chat: office and conversation messages, direct messages, friendships,
+// Chat: office and conversation messages, direct messages and
 // announcements. Notices, tones and notifications for chat messages follow
 // the chat feature's notification rules (SessionFeatures.chatNotice).
-import { sendPageEvent } from '../../events/pageEvents';
-import { appendChat, chatItemOf, chatKey, type ChatItem } from '../chatRecords';
-import type { HandlerTable, SessionContext } from '../context';
-import { int, records, text } from '../read';
+import { sendPageEvent } from '../events/pageEvents';
+import type { HandlerTable, SessionContext } from '../session/context';
+import { int, records, text } from '../session/read';
+import { appendChat, chatItemOf, chatKey, type ChatItem } from './chatRecords';
 
 export const RECORDING_PREFIX = 'zarn-recording:';
 
@@ -73,19 +73,6 @@ export const chatHandlers = {
       ctx.store.patch({ dmThread: { ...current, messages: open.messages.filter((m) => int(m['id']) > mark) } });
     }
     ctx.loadDirectList();
-  },
-
-  friend: (ctx, message) => {
-    const name = text(message.n);
-    if (message.state === 'in') {
-      ctx.store.toast(ctx.t('friend.request', { name }));
-      ctx.alerts.cue(ctx.store.get(), 'wave');
-    } else if (text(message.state) === 'yes') {
-      ctx.store.toast(ctx.t('friend.accepted', { name }));
-    } else {
-      return;
-    }
-    ctx.loadFriends();
   },
 
   chatPreferences: (ctx) => {

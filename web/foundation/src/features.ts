@@ -1,0 +1,73 @@
+// The page's features, one line each. The office session, the store, the
+// office reset, the busy conditions and the text tables are assembled from
+// this list; a new feature adds its folder, its feature.ts and a line here.
+import { accountsFeature } from './accounts/feature';
+import { activitiesFeature } from './activities/feature';
+import { boardsFeature } from './boards/feature';
+import { chatFeature } from './chat/feature';
+import { conversationsFeature } from './conversations/feature';
+import { doorsFeature } from './doors/feature';
+import { movementFeature } from './movement/feature';
+import type { PageFeature, Sender } from './PageFeature';
+import { peopleFeature } from './people/feature';
+import { roomsFeature } from './rooms/feature';
+import type { ServerTag } from './contract/protocol';
+import type { GreetingPart, HandlerTable, SenderContext, SessionState } from './session/context';
+import type { AppState } from './store/appStore';
+import { visitFeature } from './visit/feature';
+
+export const PAGE_FEATURES = [
+  visitFeature,
+  movementFeature,
+  peopleFeature,
+  roomsFeature,
+  doorsFeature,
+  chatFeature,
+  conversationsFeature,
+  boardsFeature,
+  activitiesFeature,
+  accountsFeature,
+] as const satisfies readonly PageFeature[];
+
+type Feature = (typeof PAGE_FEATURES)[number];
+type Intersection<U> = (U extends unknown ? (part: U) => void : never) extends (all: infer I) => void ? I : never;
+type Bound<S> = { readonly [K in keyof S]: S[K] extends (ctx: SenderContext, ...args: infer A) => infer R ? (...args: A) => R : never };
+
+// Every sender of every feature, without its context: the office session's methods.
+export type PageSenders = Intersection<Feature extends infer F ? (F extends { senders: infer S } ? Bound<S> : never) : never>;
+
+type HandledTag = keyof Intersection<Feature extends infer F ? (F extends { handlers: infer H } ? H : never) : never>;
+// Compiles only while every server tag but "pong" (the socket answers it)
+// has its feature.
+export const EVERY_TAG_HANDLED: [Exclude<ServerTag, 'pong' | HandledTag>] extends [never] ? true : never = true;
+
+function assemble<T>(what: string, parts: readonly (Readonly<Record<string, T>> | undefined)[]): Readonly<Record<string, T>> {
+  const all: Record<string, T> = {};
+  for (const part of parts) {
+    for (const [key, value] of Object.entries(part ?? {})) {
+      if (Object.hasOwn(all, key)) throw new Error(`two page features have the ${what} "${key}"`);
+      all[key] = value;
+    }
+  }
+  return all;
+}
+
+const features: readonly PageFeature[] = PAGE_FEATURES;
+
+// Server messages by tag; a tag belongs to exactly one feature.
+export const PAGE_HANDLERS = assemble('handler for', features.map((feature) => feature.handlers)) as HandlerTable;
+
+export const PAGE_SENDERS = assemble<Sender>('sender', features.map((feature) => feature.senders));
+
+export const GREETING_PARTS: readonly GreetingPart[] = features.flatMap((feature) => (feature.greeting ? [feature.greeting] : []));
+
+// Office state that ends with the visit.
+export function officeReset(): Partial<AppState> {
+  return Object.assign({}, ...features.map((feature) => feature.officeReset?.() ?? {})) as Partial<AppState>;
+}
+
+export function stopFeatures(state: SessionState): void {
+  for (const feature of features) feature.stop?.(state);
+}
+
+export const BUSY_CONDITIONS = assemble('busy condition', features.map((feature) => feature.busyWhen));
