@@ -8,9 +8,10 @@ import { chatFeature } from './chat/feature';
 import { conversationsFeature } from './conversations/feature';
 import { doorsFeature } from './doors/feature';
 import { movementFeature } from './movement/feature';
-import type { PageFeature, Sender } from './PageFeature';
+import type { PageFeature, SavedRecords, Sender } from './PageFeature';
 import { peopleFeature } from './people/feature';
 import { roomsFeature } from './rooms/feature';
+import { spacesFeature } from './spaces/feature';
 import type { ServerTag } from './contract/protocol';
 import type { GreetingPart, HandlerTable, SenderContext, SessionState } from './session/context';
 import type { AppState } from './store/appStore';
@@ -27,6 +28,7 @@ export const PAGE_FEATURES = [
   boardsFeature,
   activitiesFeature,
   accountsFeature,
+  spacesFeature,
 ] as const satisfies readonly PageFeature[];
 
 type Feature = (typeof PAGE_FEATURES)[number];
@@ -35,6 +37,10 @@ type Bound<S> = { readonly [K in keyof S]: S[K] extends (ctx: SenderContext, ...
 
 // Every sender of every feature, without its context: the office session's methods.
 export type PageSenders = Intersection<Feature extends infer F ? (F extends { senders: infer S } ? Bound<S> : never) : never>;
+
+// The fields every feature adds to the store, with the types of their
+// initial values.
+export type FeatureSlices = Intersection<Feature extends infer F ? (F extends { initialState: (saved: SavedRecords) => infer S } ? S : never) : never>;
 
 type HandledTag = keyof Intersection<Feature extends infer F ? (F extends { handlers: infer H } ? H : never) : never>;
 // Compiles only while every server tag but "pong" (the socket answers it)
@@ -60,6 +66,10 @@ export const PAGE_HANDLERS = assemble('handler for', features.map((feature) => f
 export const PAGE_SENDERS = assemble<Sender>('sender', features.map((feature) => feature.senders));
 
 export const GREETING_PARTS: readonly GreetingPart[] = features.flatMap((feature) => (feature.greeting ? [feature.greeting] : []));
+
+export function featuresInitialState(saved: SavedRecords): FeatureSlices {
+  return Object.assign({}, ...features.map((feature) => feature.initialState?.(saved) ?? {})) as FeatureSlices;
+}
 
 // Office state that ends with the visit.
 export function officeReset(): Partial<AppState> {

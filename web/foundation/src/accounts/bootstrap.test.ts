@@ -5,6 +5,7 @@ import { AppStore } from '../store/appStore';
 import { answers, fakeApi, json } from '../test/fakeApi';
 import { bootstrap, enter, type AccountDeps } from './bootstrap';
 import { DEVICE_CHECK_MS, welcomeDecision, type EnumerateDevices } from './welcome';
+import { storeFromStorage } from '../store/initialState';
 
 const SPACE = { slug: 'team', name: 'Team' };
 const ACCOUNT = { authenticated: true, id: 5, kind: 'account', email: 'ann@example.test', space: SPACE, experience: false, canCreate: true, dev: false };
@@ -34,7 +35,7 @@ function deps(path = '/s/team', search = '', enumerate?: EnumerateDevices): Acco
 beforeEach(() => {
   localStorage.clear();
   setLocale('en');
-  store = AppStore.fromStorage();
+  store = storeFromStorage();
   dropped = 0;
 });
 afterEach(() => {
@@ -183,7 +184,7 @@ describe('welcome decision', () => {
     if (skip) localStorage.setItem('slatebay.settings', JSON.stringify({ skipWelcome: true }));
     if (consent !== '') localStorage.setItem('zarn.deviceConsent', consent);
     localStorage.setItem('slatebay.prefs', JSON.stringify(prefs));
-    store = AppStore.fromStorage();
+    store = storeFromStorage();
   }
 
   it.each([

@@ -1,10 +1,26 @@
 // Activities: games, room activities, calendar reminders, recordings,
 // provider notices and the hub.
 import type { PageFeature } from '../PageFeature';
+import type { FeatureRecord } from '../store/types';
 import { activitiesHandlers } from './handlers';
+
+declare module '../store/appState' {
+  interface AppState {
+    // The held cards of the poker table, the table the member sits at (0 for
+    // none) and the rules shown.
+    readonly gameHeld: readonly boolean[];
+    readonly myTable: number;
+    readonly gameRules: string;
+    // Events, polls, watching and music of the room, as /api/together answers.
+    readonly together: FeatureRecord | null;
+    // The hub is offered.
+    readonly experienceEnabled: boolean;
+  }
+}
 
 export const activitiesFeature = {
   name: 'activities',
+  initialState: () => ({ gameHeld: [false, false, false, false, false], myTable: 0, gameRules: '', together: null, experienceEnabled: false }),
   handlers: activitiesHandlers,
   busyWhen: {
     'game-table': (state) => state.myTable !== 0,

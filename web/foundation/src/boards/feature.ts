@@ -3,8 +3,16 @@ import type { PageFeature } from '../PageFeature';
 import { boardsHandlers } from './handlers';
 import { boardsSenders } from './senders';
 
+declare module '../store/appState' {
+  interface AppState {
+    // The physical whiteboard open now ('' for none).
+    readonly boardKey: string;
+  }
+}
+
 export const boardsFeature = {
   name: 'boards',
+  initialState: () => ({ boardKey: '' }),
   handlers: boardsHandlers,
   senders: boardsSenders,
   officeReset: () => ({ boardKey: '' }),

@@ -4,6 +4,7 @@ import { currentLocale, setLocale } from '../i18n/locale';
 import { parseMe } from '../me';
 import { AppStore } from '../store/appStore';
 import { basicBootstrap } from './bootstrap';
+import { storeFromStorage } from '../store/initialState';
 
 describe('parseMe', () => {
   it.each([
@@ -32,7 +33,7 @@ describe('basicBootstrap', () => {
   beforeEach(() => {
     localStorage.clear();
     setLocale('ru');
-    store = AppStore.fromStorage();
+    store = storeFromStorage();
     router.setSpace.mockClear();
     router.loadSpaces.mockClear();
   });

@@ -1,11 +1,29 @@
 // Chat: office and conversation messages, direct messages, announcements.
 import type { PageFeature } from '../PageFeature';
+import type { Announcement, ChatNotice, FeatureRecord } from '../store/types';
+import type { ChatItem } from './chatRecords';
+import type { DirectThread } from './handlers';
 import { chatGreeting } from './greeting';
 import { chatHandlers } from './handlers';
 import { chatSenders } from './senders';
 
+declare module '../store/appState' {
+  interface AppState {
+    // Office and conversation messages, oldest first.
+    readonly chat: readonly ChatItem[];
+    readonly unread: number;
+    // The direct conversations as /api/dm lists them, and the one open.
+    readonly dms: readonly FeatureRecord[];
+    readonly dmThread: DirectThread | null;
+    readonly dmUnread: number;
+    readonly chatNotice: ChatNotice | null;
+    readonly announcement: Announcement | null;
+  }
+}
+
 export const chatFeature = {
   name: 'chat',
+  initialState: () => ({ chat: [], unread: 0, dms: [], dmThread: null, dmUnread: 0, chatNotice: null, announcement: null }),
   handlers: chatHandlers,
   senders: chatSenders,
   greeting: chatGreeting,

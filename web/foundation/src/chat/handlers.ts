@@ -8,6 +8,10 @@ import { appendChat, chatItemOf, chatKey, type ChatItem } from './chatRecords';
 
 export const RECORDING_PREFIX = 'zarn-recording:';
 
+// The direct conversation open in the chat view: the peer and the messages
+// as the service sent them.
+export type DirectThread = { readonly peer: number; readonly name: string; readonly messages: readonly Readonly<Record<string, unknown>>[] };
+
 // The office or conversation message as the page keeps it, unless its
 // service id was seen before.
 export function admitChat(ctx: SessionContext, raw: Readonly<Record<string, unknown>>): ChatItem | null {

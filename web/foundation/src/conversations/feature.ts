@@ -1,12 +1,32 @@
 // Conversations: media rooms, the loudspeaker, nearby listening, coworking.
 import type { PageFeature } from '../PageFeature';
+import type { Loudspeaker, OpenConversation } from './handlers';
 import { conversationsGreeting } from './greeting';
 import { conversationsHandlers } from './handlers';
 import { cancelMediaRetry } from './mediaRetry';
 import { conversationsSenders } from './senders';
 
+declare module '../store/appState' {
+  interface AppState {
+    readonly conv: OpenConversation | null;
+    readonly spotlight: Loudspeaker | null;
+    // The service offers media (calls).
+    readonly mediaAvailable: boolean;
+    // The welcome dialog before devices are used, the member's media consent,
+    // the devices wanted and those live.
+    readonly welcome: boolean;
+    readonly consent: boolean;
+    readonly micWant: boolean;
+    readonly camWant: boolean;
+    readonly mic: boolean;
+    readonly cam: boolean;
+    readonly sharing: boolean;
+  }
+}
+
 export const conversationsFeature = {
   name: 'conversations',
+  initialState: (saved) => ({ conv: null, spotlight: null, mediaAvailable: false, welcome: false, consent: false, micWant: saved.prefs.micOn, camWant: saved.prefs.camOn, mic: false, cam: false, sharing: false }),
   handlers: conversationsHandlers,
   senders: conversationsSenders,
   greeting: conversationsGreeting,

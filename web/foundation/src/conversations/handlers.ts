@@ -8,6 +8,24 @@ import { cancelMediaRetry } from './mediaRetry';
 
 const NEAR_OPS: ReadonlySet<string> = new Set(['listen', 'publish', 'stop']);
 
+// How far a media room got; the media feature moves it on.
+export type MediaState = 'connecting' | 'live' | 'failed';
+
+// The conversation the member is in. `chatKey` tells its chat apart from
+// that of an earlier conversation.
+export type OpenConversation = {
+  readonly kind: string;
+  readonly area: string;
+  readonly meeting: boolean;
+  readonly name: string;
+  readonly members: readonly number[];
+  readonly state: MediaState;
+  readonly chatKey: number;
+};
+
+// Someone speaking through the loudspeaker (`me`: the member), to the floor or not.
+export type Loudspeaker = { readonly id: number; readonly name: string; readonly me: boolean; readonly state: MediaState; readonly floor: boolean };
+
 function setInConversation(ctx: SessionContext, ids: readonly number[]): void {
   ctx.scene?.setInConversation(ids);
 }
@@ -29,14 +47,18 @@ function joinConversation(ctx: SessionContext, message: Received<ServerMessageOf
   if (!repeat) dropConversationChat(ctx);
   state.chatRoom = room;
   const members = personIds(message.m);
-  const chatKey = repeat && typeof current['chatKey'] === 'number' ? current['chatKey'] : (state.chatKeys += 1);
+  const chatKey = repeat ? current.chatKey : (state.chatKeys += 1);
+  const kind = text(message.k);
+  const area = text(message.area);
+  const meeting = flag(message.meeting);
+  const name = text(message.name);
   const join: ConversationJoin = {
     t: 'conv',
     op: 'join',
-    k: text(message.k),
-    area: text(message.area),
-    meeting: flag(message.meeting),
-    name: text(message.name),
+    k: kind,
+    area,
+    meeting,
+    name,
     m: members,
     room,
     ...(typeof message.tok === 'string' ? { tok: message.tok } : {}),
@@ -44,7 +66,7 @@ function joinConversation(ctx: SessionContext, message: Received<ServerMessageOf
   };
   const credentials = join.tok !== undefined && join.url !== undefined;
   store.patch({
-    conv: { kind: join.k, area: join.area, meeting: join.meeting, name: join.name, members, state: credentials ? 'connecting' : 'failed', chatKey },
+    conv: { kind, area, meeting, name, members, state: credentials ? 'connecting' : 'failed', chatKey },
   });
   setInConversation(ctx, members);
   if (credentials) ctx.features.joinConversationMedia?.(join, recovery);

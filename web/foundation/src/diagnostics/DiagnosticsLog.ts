@@ -45,7 +45,6 @@ export interface DiagnosticsReport {
   readonly events: readonly DiagnosticRecord[];
 }
 
-
 function isSeq(value: unknown): value is number {
   return typeof value === 'number' && Number.isSafeInteger(value) && value > 0;
 }

@@ -5,6 +5,7 @@ import { setLocale } from '../i18n/locale';
 import { AppStore } from '../store/appStore';
 import { byText, click, flush, render, type Rendered } from '../test/render';
 import { LeadRequestDialog, WaveCard, type SocialActions } from './SocialCards';
+import { storeFromStorage } from '../store/initialState';
 
 let store: AppStore;
 let actions: { [K in keyof SocialActions]: ReturnType<typeof vi.fn<(id: number) => boolean>> };
@@ -13,7 +14,7 @@ let view: Rendered | undefined;
 beforeEach(() => {
   localStorage.clear();
   setLocale('en');
-  store = AppStore.fromStorage();
+  store = storeFromStorage();
   const sent = () => vi.fn<(id: number) => boolean>(() => true);
   actions = { follow: sent(), wave: sent(), goToPerson: sent() };
 });

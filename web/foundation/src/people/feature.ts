@@ -1,12 +1,30 @@
 // People and presence: the roster, status, note, consent, nearby
 // preferences, emotes, the hand, waves and friendships.
 import type { PageFeature } from '../PageFeature';
+import type { PersonRef } from '../movement/state';
+import type { FeatureRecord, NearbyPrefs, PersonRecord, Status } from '../store/types';
 import { peopleGreeting } from './greeting';
 import { peopleHandlers } from './handlers';
 import { peopleSenders, stopActivity } from './senders';
 
+declare module '../store/appState' {
+  interface AppState {
+    readonly status: Status;
+    readonly roster: ReadonlyMap<number, PersonRecord>;
+    // The member directory and the friends, as /api/members and /api/friends list them.
+    readonly directory: readonly FeatureRecord[];
+    readonly friends: readonly FeatureRecord[];
+    // The person whose profile is open (0 for none).
+    readonly profile: number;
+    // An incoming wave.
+    readonly wave: PersonRef | null;
+    readonly nearbyPrefs: NearbyPrefs;
+  }
+}
+
 export const peopleFeature = {
   name: 'people',
+  initialState: () => ({ status: 'available', roster: new Map(), directory: [], friends: [], profile: 0, wave: null, nearbyPrefs: { mode: 'none', listen: false, share: false } }),
   handlers: peopleHandlers,
   senders: peopleSenders,
   greeting: peopleGreeting,
