@@ -6,16 +6,21 @@ import { activitiesFeature } from './activities/feature';
 import { boardsFeature } from './boards/feature';
 import { chatFeature } from './chat/feature';
 import { conversationsFeature } from './conversations/feature';
+import { diagnosticsFeature } from './diagnostics/feature';
 import { doorsFeature } from './doors/feature';
+import { invitesFeature } from './invites/feature';
 import { movementFeature } from './movement/feature';
+import type { Pairs } from './i18n/messages/pairs';
 import type { PageFeature, SavedRecords, Sender } from './PageFeature';
 import { peopleFeature } from './people/feature';
+import { providersFeature } from './providers/feature';
 import { roomsFeature } from './rooms/feature';
 import { spacesFeature } from './spaces/feature';
 import type { ServerTag } from './contract/protocol';
 import type { GreetingPart, HandlerTable, SenderContext, SessionState } from './session/context';
 import type { AppState } from './store/appStore';
 import { visitFeature } from './visit/feature';
+import { webUpdateFeature } from './webUpdate/feature';
 
 export const PAGE_FEATURES = [
   visitFeature,
@@ -28,7 +33,11 @@ export const PAGE_FEATURES = [
   boardsFeature,
   activitiesFeature,
   accountsFeature,
+  providersFeature,
+  diagnosticsFeature,
+  webUpdateFeature,
   spacesFeature,
+  invitesFeature,
 ] as const satisfies readonly PageFeature[];
 
 type Feature = (typeof PAGE_FEATURES)[number];
@@ -41,6 +50,8 @@ export type PageSenders = Intersection<Feature extends infer F ? (F extends { se
 // The fields every feature adds to the store, with the types of their
 // initial values.
 export type FeatureSlices = Intersection<Feature extends infer F ? (F extends { initialState: (saved: SavedRecords) => infer S } ? S : never) : never>;
+
+export type FeatureTextKey = Extract<keyof Intersection<Feature extends infer F ? (F extends { texts: infer T } ? T : never) : never>, string>;
 
 type HandledTag = keyof Intersection<Feature extends infer F ? (F extends { handlers: infer H } ? H : never) : never>;
 // Compiles only while every server tag but "pong" (the socket answers it)
@@ -79,5 +90,8 @@ export function officeReset(): Partial<AppState> {
 export function stopFeatures(state: SessionState): void {
   for (const feature of features) feature.stop?.(state);
 }
+
+// Every feature's texts, (English, Russian) per key.
+export const FEATURE_TEXTS: Pairs = assemble('text', features.map((feature) => feature.texts));
 
 export const BUSY_CONDITIONS = assemble('busy condition', features.map((feature) => feature.busyWhen));

@@ -2,6 +2,7 @@
 import type { PageFeature } from '../PageFeature';
 import type { Avatar } from '../store/records';
 import type { AuthPrompt, DemoInfo, UserKind } from '../store/types';
+import { accountsTexts } from './texts';
 
 declare module '../store/appState' {
   interface AppState {
@@ -19,6 +20,7 @@ declare module '../store/appState' {
 
 export const accountsFeature = {
   name: 'accounts',
+  texts: accountsTexts,
   initialState: (saved) => ({ kind: '', email: '', entryUser: 0, authPrompt: null, myAvatar: saved.avatar, demo: null, openJoin: false }),
   busyWhen: {
     'sign-in-prompt': (state) => state.authPrompt !== null,

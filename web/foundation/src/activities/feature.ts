@@ -3,6 +3,7 @@
 import type { PageFeature } from '../PageFeature';
 import type { FeatureRecord } from '../store/types';
 import { activitiesHandlers } from './handlers';
+import { activitiesTexts } from './texts';
 
 declare module '../store/appState' {
   interface AppState {
@@ -20,6 +21,7 @@ declare module '../store/appState' {
 
 export const activitiesFeature = {
   name: 'activities',
+  texts: activitiesTexts,
   initialState: () => ({ gameHeld: [false, false, false, false, false], myTable: 0, gameRules: '', together: null, experienceEnabled: false }),
   handlers: activitiesHandlers,
   busyWhen: {

@@ -6,6 +6,7 @@ import type { DirectThread } from './handlers';
 import { chatGreeting } from './greeting';
 import { chatHandlers } from './handlers';
 import { chatSenders } from './senders';
+import { chatTexts } from './texts';
 
 declare module '../store/appState' {
   interface AppState {
@@ -23,6 +24,7 @@ declare module '../store/appState' {
 
 export const chatFeature = {
   name: 'chat',
+  texts: chatTexts,
   initialState: () => ({ chat: [], unread: 0, dms: [], dmThread: null, dmUnread: 0, chatNotice: null, announcement: null }),
   handlers: chatHandlers,
   senders: chatSenders,

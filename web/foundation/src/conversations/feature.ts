@@ -5,6 +5,7 @@ import { conversationsGreeting } from './greeting';
 import { conversationsHandlers } from './handlers';
 import { cancelMediaRetry } from './mediaRetry';
 import { conversationsSenders } from './senders';
+import { conversationsTexts } from './texts';
 
 declare module '../store/appState' {
   interface AppState {
@@ -26,6 +27,7 @@ declare module '../store/appState' {
 
 export const conversationsFeature = {
   name: 'conversations',
+  texts: conversationsTexts,
   initialState: (saved) => ({ conv: null, spotlight: null, mediaAvailable: false, welcome: false, consent: false, micWant: saved.prefs.micOn, camWant: saved.prefs.camOn, mic: false, cam: false, sharing: false }),
   handlers: conversationsHandlers,
   senders: conversationsSenders,

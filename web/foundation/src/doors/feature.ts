@@ -2,6 +2,7 @@
 import type { PageFeature } from '../PageFeature';
 import type { GateOffer } from '../store/types';
 import { doorsHandlers } from './handlers';
+import { doorsTexts } from './texts';
 
 declare module '../store/appState' {
   interface AppState {
@@ -11,6 +12,7 @@ declare module '../store/appState' {
 
 export const doorsFeature = {
   name: 'doors',
+  texts: doorsTexts,
   initialState: () => ({ gate: null }),
   handlers: doorsHandlers,
 } satisfies PageFeature;

@@ -3,6 +3,7 @@ import type { PageFeature } from '../PageFeature';
 import type { NearbyObject, PersonRef } from './state';
 import { movementHandlers } from './handlers';
 import { movementSenders } from './senders';
+import { movementTexts } from './texts';
 
 declare module '../store/appState' {
   interface AppState {
@@ -21,6 +22,7 @@ declare module '../store/appState' {
 
 export const movementFeature = {
   name: 'movement',
+  texts: movementTexts,
   initialState: () => ({ currentArea: '', currentAreaIndex: -1, floor: 0, running: false, following: null, leadRequest: null, nearby: null }),
   handlers: movementHandlers,
   senders: movementSenders,

@@ -6,6 +6,7 @@ import type { FeatureRecord, NearbyPrefs, PersonRecord, Status } from '../store/
 import { peopleGreeting } from './greeting';
 import { peopleHandlers } from './handlers';
 import { peopleSenders, stopActivity } from './senders';
+import { peopleTexts } from './texts';
 
 declare module '../store/appState' {
   interface AppState {
@@ -24,6 +25,7 @@ declare module '../store/appState' {
 
 export const peopleFeature = {
   name: 'people',
+  texts: peopleTexts,
   initialState: () => ({ status: 'available', roster: new Map(), directory: [], friends: [], profile: 0, wave: null, nearbyPrefs: { mode: 'none', listen: false, share: false } }),
   handlers: peopleHandlers,
   senders: peopleSenders,

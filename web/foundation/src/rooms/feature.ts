@@ -6,6 +6,7 @@ import type { Knock } from './knock';
 import { indices } from '../session/read';
 import { roomsHandlers } from './handlers';
 import { roomsSenders } from './senders';
+import { roomsTexts } from './texts';
 
 declare module '../store/appState' {
   interface AppState {
@@ -21,6 +22,7 @@ declare module '../store/appState' {
 
 export const roomsFeature = {
   name: 'rooms',
+  texts: roomsTexts,
   initialState: () => ({ locked: [], knock: null, areaCounts: [], object: null }),
   handlers: roomsHandlers,
   senders: roomsSenders,

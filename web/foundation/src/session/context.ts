@@ -3,8 +3,7 @@
 // and the session's own small state.
 import type { OfficeWorld } from '@zarn/world';
 import type { ClientMessage, HelloMessage, ServerMessageOf, ServerTag } from '../contract/protocol';
-import type { MessageKey } from '../i18n/keys';
-import type { MessageParams } from '../i18n/locale';
+import type { MessageKey, MessageParams } from '../i18n/keys';
 import type { AppState, AppStore } from '../store/appStore';
 import type { SessionAlerts } from './alerts';
 import type { LocalIds, SeenKeys } from '../chat/chatRecords';

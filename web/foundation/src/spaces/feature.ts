@@ -1,6 +1,7 @@
 // Spaces: the current space, the member's spaces and creating new ones.
 import type { PageFeature } from '../PageFeature';
 import type { SpaceListEntry, SpaceRef } from '../store/types';
+import { spacesTexts } from './texts';
 
 declare module '../store/appState' {
   interface AppState {
@@ -12,5 +13,6 @@ declare module '../store/appState' {
 
 export const spacesFeature = {
   name: 'spaces',
+  texts: spacesTexts,
   initialState: () => ({ space: { slug: '', name: '' }, spaces: [], canCreateSpaces: false }),
 } satisfies PageFeature;

@@ -3,6 +3,7 @@ import type { PageFeature } from '../PageFeature';
 import type { ConnState, Role } from '../store/types';
 import { visitGreeting } from './greeting';
 import { visitHandlers } from './handlers';
+import { visitTexts } from './texts';
 
 declare module '../store/appState' {
   interface AppState {
@@ -17,6 +18,7 @@ declare module '../store/appState' {
 
 export const visitFeature = {
   name: 'visit',
+  texts: visitTexts,
   initialState: () => ({ conn: 'connecting', ready: false, meId: 0, role: 'member', office: '' }),
   handlers: visitHandlers,
   greeting: visitGreeting,

@@ -1,10 +1,7 @@
-// Texts of the account flows: entry screen, sign-in form, prompt, spaces,
-// doors, invitations, profile and the REST helpers.
-import type { Pairs } from './pairs';
+// Texts of the account flows: entry screen, sign-in form and prompt, avatar and profile, as (English, Russian) pairs.
+import type { Pairs } from '../i18n/messages/pairs';
 
-export const accountPairs = {
-  'together.failed': ['That did not work. Try again.', 'Не получилось. Попробуйте ещё раз.'],
-
+export const accountsTexts = {
   'join.guestTitle': ['Come in to {space}', 'Заходите в {space}'],
   'join.invitedTitle': ['You are invited to {space}', 'Вас пригласили в {space}'],
   'join.closed': ['Office creation is currently unavailable on this server.', 'Создание офисов на этом сервере сейчас недоступно.'],
@@ -22,7 +19,6 @@ export const accountPairs = {
   'join.enter': ['Enter', 'Войти'],
   'join.signInWithAccount': ['Sign in with an account', 'Войти с аккаунтом'],
   'join.withoutAccount': ['Enter without an account (development)', 'Войти без аккаунта (разработка)'],
-
   'avatar.preview': ['Your avatar', 'Ваш аватар'],
   'avatar.edit': ['Change your look', 'Изменить облик'],
   'avatar.done': ['Done', 'Готово'],
@@ -34,13 +30,6 @@ export const accountPairs = {
   'avatar.previous': ['Previous: {part}', 'Назад: {part}'],
   'avatar.next': ['Next: {part}', 'Дальше: {part}'],
   'avatar.value': ['{part}: {value}', '{part}: {value}'],
-
-  'space.createTitle': ['Create your space', 'Создайте своё пространство'],
-  'space.name': ['Space name', 'Название пространства'],
-  'space.create': ['Create', 'Создать'],
-  'space.createFailed': ['Could not create the space. Please try again.', 'Не удалось создать пространство. Попробуйте ещё раз.'],
-  'space.limit': ['You already created as many spaces as one person may.', 'Вы уже создали столько пространств, сколько можно одному человеку.'],
-
   'auth.login.title': ['Sign in', 'Вход'],
   'auth.register.title': ['Create an account', 'Регистрация'],
   'auth.code.title': ['Enter the code', 'Введите код'],
@@ -84,46 +73,16 @@ export const accountPairs = {
   'auth.save.later': ['Later', 'Позже'],
   'auth.signOut': ['Sign out', 'Выйти'],
   'auth.signOutFailed': ['Could not sign out. Try again.', 'Не удалось выйти. Попробуйте ещё раз.'],
-
   'profile.edit': ['Your profile', 'Ваш профиль'],
   'profile.name': ['Display name', 'Отображаемое имя'],
   'profile.save': ['Save', 'Сохранить'],
   'profile.saved': ['Profile updated', 'Профиль обновлён'],
   'profile.saveFailed': ['Could not save the profile', 'Не удалось сохранить профиль'],
   'profile.signedInAs': ['Signed in as {email}', 'Вы вошли как {email}'],
-
-  'gate.title': ['Enter {name}?', 'Войти в {name}?'],
-  'gate.join': [
-    'This door leads to {name}. Join the space to go in: you will become one of its members.',
-    'Эта дверь ведёт в {name}. Чтобы войти, присоединитесь к пространству: вы станете его участником.',
-  ],
-  'gate.choose': [
-    'This door leads to {name}. Join it as a member, or look around as a guest under your own name.',
-    'Эта дверь ведёт в {name}. Присоединитесь как участник или осмотритесь как гость под своим именем.',
-  ],
-  'gate.joinEnter': ['Join and enter', 'Присоединиться и войти'],
-  'gate.guestEnter': ['Enter as a guest', 'Войти как гость'],
-  'gate.stay': ['Stay here', 'Остаться здесь'],
-  'gate.failed': ['The door did not open. Step out and walk in again.', 'Дверь не открылась. Отойдите и войдите снова.'],
-  'gate.guestIn': ['You are a guest in {name}.', 'Вы гость в {name}.'],
-  'gate.missing': ['The space behind this door no longer exists.', 'Пространства за этой дверью больше нет.'],
-  'gate.membersOnly': ['Only members of {name} can go through this door.', 'Через эту дверь могут пройти только участники {name}.'],
-  'gate.joined': ['You joined {name}.', 'Вы присоединились к {name}.'],
-
-  'friend.changeFailed': ['Could not change the friendship', 'Не удалось изменить дружбу'],
-
-  'invite.guest': ['Invite to office', 'Пригласить в офис'],
-  'invite.copied': ['Link copied', 'Ссылка скопирована'],
-  'invite.copyFailed': ['Could not copy the link. Select it and copy it manually.', 'Не удалось скопировать ссылку. Выделите её и скопируйте вручную.'],
-  'invite.failed': ['Could not make a guest link', 'Не удалось создать гостевую ссылку'],
-  'invite.link': ['Invitation link', 'Ссылка-приглашение'],
-  'invite.title': ['Invitations', 'Приглашения'],
-  'invite.role': ['Role', 'Роль'],
-  'invite.role.member': ['Member', 'Участник'],
-  'invite.role.guest': ['Guest', 'Гость'],
-  'invite.role.admin': ['Administrator', 'Администратор'],
-  'invite.uses': ['Number of uses', 'Число использований'],
-  'invite.hours': ['Valid for (hours)', 'Срок действия (часы)'],
-  'invite.create': ['Create link', 'Создать ссылку'],
-  'invite.createFailed': ['Could not create the invitation', 'Не удалось создать приглашение'],
 } as const satisfies Pairs;
+
+declare module '../i18n/keys' {
+  interface PageTexts {
+    accounts: typeof accountsTexts;
+  }
+}

@@ -1,7 +1,7 @@
-// Texts of the provider connections, calendar reminders and provider panels.
-import type { Pairs } from './pairs';
+// Texts of provider connections, calendar reminders and provider panels, as (English, Russian) pairs.
+import type { Pairs } from '../i18n/messages/pairs';
 
-export const providerPairs = {
+export const providersTexts = {
   'provider.title': ['Connected accounts', 'Подключённые аккаунты'],
   'provider.guest': ['Sign in as an office member to connect a personal account.', 'Войдите как участник офиса, чтобы подключить личный аккаунт.'],
   'provider.loading': ['Loading your connections…', 'Загружаем подключения…'],
@@ -47,3 +47,9 @@ export const providerPairs = {
   'provider.pullSource': ['Pull request', 'Pull-запрос'],
   'provider.sourceUnavailable': ['Source unavailable or access was revoked.', 'Источник недоступен, или доступ был отозван.'],
 } as const satisfies Pairs;
+
+declare module '../i18n/keys' {
+  interface PageTexts {
+    providers: typeof providersTexts;
+  }
+}
