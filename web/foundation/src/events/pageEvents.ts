@@ -7,45 +7,47 @@ export type MaterialKind = 'docx' | 'xlsx' | 'pptx' | 'upload' | 'article';
 
 // Declares an event whose detail has type T (the value is never read: the
 // table gives the names and their detail types).
-function event<T = undefined>(): T {
+function event<T>(): T {
   return undefined as T;
 }
+
+const NO_DETAIL = undefined;
 
 const PAGE_EVENTS = {
   // The continuation of the switch; a listener that cancels calls it later.
   'zarn:before-space-switch': event<() => void>(),
-  'zarn:office': event(),
+  'zarn:office': NO_DETAIL,
   // A hub path; "/updates" when none is given.
   'zarn:experience': event<string | undefined>(),
-  'zarn:pause-input': event(),
+  'zarn:pause-input': NO_DETAIL,
   // A person id (positive integer).
   'zarn:dm': event<number>(),
   'zarn:chat-open': event<{ readonly sc: ChatScope; readonly peer: number }>(),
-  'zarn:call-gallery': event(),
-  'zarn:recordings': event(),
-  'zarn:materials': event(),
-  'zarn:music': event(),
-  'zarn:music-library': event(),
+  'zarn:call-gallery': NO_DETAIL,
+  'zarn:recordings': NO_DETAIL,
+  'zarn:materials': NO_DETAIL,
+  'zarn:music': NO_DETAIL,
+  'zarn:music-library': NO_DETAIL,
   // The key of a physical board to open, else the list reloads.
   'zarn:boards': event<{ readonly key: string } | undefined>(),
-  'zarn:focus-board': event(),
-  'zarn:focus-workspace': event(),
+  'zarn:focus-board': NO_DETAIL,
+  'zarn:focus-workspace': NO_DETAIL,
   // A game table id.
   'zarn:focus-game': event<number>(),
-  'zarn:game-pane': event(),
+  'zarn:game-pane': NO_DETAIL,
   'zarn:create-material': event<MaterialKind>(),
-  'zarn:record-conversation': event(),
-  'zarn:recording-changed': event(),
-  'zarn:recording-received': event(),
-  'zarn:share-source': event(),
+  'zarn:record-conversation': NO_DETAIL,
+  'zarn:recording-changed': NO_DETAIL,
+  'zarn:recording-received': NO_DETAIL,
+  'zarn:share-source': NO_DETAIL,
   // The audio element that starts playing.
   'zarn:voice-play': event<HTMLAudioElement>(),
-  'zarn:map-updated': event(),
-  'zarn:nearby-preferences': event(),
-  'zarn:desktop-policy': event(),
-  'zarn:desktop-media-consent': event(),
-  'zarn:desktop-downloads': event(),
-  'zarn:provider-change': event(),
+  'zarn:map-updated': NO_DETAIL,
+  'zarn:nearby-preferences': NO_DETAIL,
+  'zarn:desktop-policy': NO_DETAIL,
+  'zarn:desktop-media-consent': NO_DETAIL,
+  'zarn:desktop-downloads': NO_DETAIL,
+  'zarn:provider-change': NO_DETAIL,
   // The `desk_check` reply of the service.
   'zarn:desktop-desk': event<DeskCheckReply>(),
 };
