@@ -7,6 +7,7 @@ export type MaterialKind = 'docx' | 'xlsx' | 'pptx' | 'upload' | 'article';
 
 // Declares an event whose detail has type T (the value is never read: the
 // table gives the names and their detail types).
+// eslint-disable-next-line @typescript-eslint/no-unnecessary-type-parameters -- T is the declared detail type
 function event<T>(): T {
   return undefined as T;
 }
