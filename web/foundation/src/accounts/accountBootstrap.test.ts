@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { currentLocale, setLocale } from '../i18n/locale';
 import { AppStore } from '../store/appStore';
 import { answers, fakeApi, json } from '../test/fakeApi';
-import { bootstrap, enter, type AccountDeps } from './bootstrap';
+import { accountBootstrap, enter, type AccountDeps } from './accountBootstrap';
 import { DEVICE_CHECK_MS, welcomeDecision, type EnumerateDevices } from './welcome';
 import { storeFromStorage } from '../store/initialState';
 
@@ -52,7 +52,7 @@ describe('bootstrap', () => {
   ])('%s: the entry screen', async (_name, me, path, search) => {
     const api = fakeApi({ 'GET /api/me': me });
     const d = deps(path, search);
-    await bootstrap(d);
+    await accountBootstrap(d);
     expect(store.get().phase).toBe('join');
     expect(d.router.setSpace).not.toHaveBeenCalled();
     expect(api.of('POST /api/join')).toHaveLength(0);
@@ -64,20 +64,20 @@ describe('bootstrap', () => {
     ['an answer that is not the record', ['nope']],
   ])('%s of /api/me ends on the entry screen', async (_name, answer) => {
     fakeApi({ 'GET /api/me': answer });
-    await bootstrap(deps());
+    await accountBootstrap(deps());
     expect(store.get().phase).toBe('join');
   });
 
   it('patches the identity and flags, and treats dev or demo as open entry', async () => {
     fakeApi({ 'GET /api/me': { authenticated: false, experience: true, canCreate: true, dev: false, demo: { resetHours: 6 } } });
-    await bootstrap(deps());
+    await accountBootstrap(deps());
     expect(store.get()).toMatchObject({ experienceEnabled: true, canCreateSpaces: true, openJoin: true, kind: '', demo: { resetHours: 6 } });
   });
 
   it('enters the space of the answer with its name, reloads the space list and asks to welcome', async () => {
     fakeApi({ 'GET /api/me': { ...ACCOUNT, kind: undefined } });
     const d = deps();
-    await bootstrap(d);
+    await accountBootstrap(d);
     expect(d.router.setSpace).toHaveBeenCalledWith('team', 'Team');
     expect(d.router.loadSpaces).toHaveBeenCalledTimes(1);
     expect(store.get()).toMatchObject({ phase: 'play', kind: 'legacy', email: 'ann@example.test', entryUser: 5, welcome: true, consent: false });
@@ -86,7 +86,7 @@ describe('bootstrap', () => {
   it('a refused space shows the denial and enters the returned space', async () => {
     fakeApi({ 'GET /api/me': { ...ACCOUNT, denied: true, space: { slug: 'mine', name: 'Mine' } } });
     const d = deps('/s/secret');
-    await bootstrap(d);
+    await accountBootstrap(d);
     expect(store.get().toast).toBe('You do not have access to that space. Here is yours.');
     expect(d.router.setSpace).toHaveBeenCalledWith('mine', 'Mine');
     expect(store.get().phase).toBe('play');
@@ -97,7 +97,7 @@ describe('bootstrap', () => {
     ['keeps the language of the address', '?lang=en', 'en'],
   ])('%s', async (_name, search, expected) => {
     fakeApi({ 'GET /api/me': { ...ACCOUNT, locale: 'ru' } });
-    await bootstrap(deps('/s/team', search));
+    await accountBootstrap(deps('/s/team', search));
     expect(currentLocale()).toBe(expected);
   });
 
@@ -105,7 +105,7 @@ describe('bootstrap', () => {
     it('a successful join drops the query and enters the joined space without a name', async () => {
       const api = fakeApi({ 'GET /api/me': ACCOUNT, 'POST /api/join': { slug: 'guests', name: 'Guests', id: 5 } });
       const d = deps('/s/team', '?invite=tok');
-      await bootstrap(d);
+      await accountBootstrap(d);
       expect(api.of('POST /api/join')[0]?.body).toEqual({ invite: 'tok' });
       expect(dropped).toBe(1);
       expect(d.router.setSpace).toHaveBeenCalledWith('guests', '');
@@ -115,7 +115,7 @@ describe('bootstrap', () => {
 
     it('401 leads to the entry screen and keeps the invitation in the address', async () => {
       fakeApi({ 'GET /api/me': ACCOUNT, 'POST /api/join': json({ code: 'account' }, 401) });
-      await bootstrap(deps('/s/team', '?invite=tok'));
+      await accountBootstrap(deps('/s/team', '?invite=tok'));
       expect(store.get().phase).toBe('join');
       expect(dropped).toBe(0);
     });
@@ -124,7 +124,7 @@ describe('bootstrap', () => {
       vi.useFakeTimers();
       fakeApi({ 'GET /api/me': { ...ACCOUNT, denied: true }, 'POST /api/join': json({ code: 'spent' }, 403) });
       const d = deps('/s/team', '?invite=tok');
-      await bootstrap(d);
+      await accountBootstrap(d);
       expect(dropped).toBe(1);
       expect(store.get()).toMatchObject({ phase: 'play', notice: 'Your guest visit is over: ask for a new link', toast: 'Your guest visit is over: ask for a new link' });
       expect(d.router.setSpace).toHaveBeenCalledWith('team', 'Team');
@@ -142,7 +142,7 @@ describe('bootstrap', () => {
     ])('%s shows the invalid-link toast and continues to the space', async (_name, answer) => {
       vi.useFakeTimers();
       fakeApi({ 'GET /api/me': ACCOUNT, 'POST /api/join': answer });
-      await bootstrap(deps('/s/team', '?invite=tok'));
+      await accountBootstrap(deps('/s/team', '?invite=tok'));
       expect(store.get()).toMatchObject({ phase: 'play', notice: '', toast: 'This invite link is invalid, expired or used up.' });
       vi.advanceTimersByTime(4_000);
       expect(store.get().toast).toBe('');
@@ -150,7 +150,7 @@ describe('bootstrap', () => {
 
     it('on /create an invitation is still redeemed', async () => {
       const api = fakeApi({ 'GET /api/me': ACCOUNT, 'POST /api/join': { slug: 'x', id: 5 } });
-      await bootstrap(deps('/create', '?invite=tok'));
+      await accountBootstrap(deps('/create', '?invite=tok'));
       expect(api.of('POST /api/join')).toHaveLength(1);
       expect(store.get().phase).toBe('play');
     });
@@ -166,8 +166,8 @@ describe('bootstrap', () => {
         { authenticated: false },
       ),
     });
-    const first = bootstrap(deps());
-    await bootstrap(deps());
+    const first = accountBootstrap(deps());
+    await accountBootstrap(deps());
     release?.();
     await first;
     expect(store.get().phase).toBe('join');

@@ -1,4 +1,4 @@
-// The entry screen slot: the account flows provide the real screen; until
+// The place of the entry screen: the account flows provide the real screen; until
 // they do, the page says that signing in is not available.
 import { createElement } from 'react';
 import { translate } from '../i18n/locale';
@@ -6,7 +6,7 @@ import { slot } from '../slots';
 import { useStore } from '../store';
 import { EmptyState } from './EmptyState';
 
-export function EntryScreen() {
+export function EntrySlot() {
   const notice = useStore((state) => state.notice);
   const Screen = slot('entryScreen');
   // Provided once at start-up, so it is the same component on every render.

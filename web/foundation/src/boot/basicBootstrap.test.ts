@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { currentLocale, setLocale } from '../i18n/locale';
 import { parseMe } from '../me';
 import { AppStore } from '../store/appStore';
-import { basicBootstrap } from './bootstrap';
+import { basicBootstrap } from './basicBootstrap';
 import { storeFromStorage } from '../store/initialState';
 
 describe('parseMe', () => {

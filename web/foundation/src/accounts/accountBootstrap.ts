@@ -2,7 +2,7 @@
 // and whether the page shows the entry screen or enters a space. `enter`
 // finishes a join or a space creation made on the entry screen.
 import type { JoinResult } from '../contract/api';
-import { applyMe } from '../boot/bootstrap';
+import { applyMe } from '../boot/basicBootstrap';
 import { translate } from '../i18n/locale';
 import { parseMe, type MeAnswer } from '../me';
 import { apiRequest, authRequest } from '../api/request';
@@ -66,7 +66,7 @@ export function joinResultOf(body: Readonly<Record<string, unknown>>): JoinResul
 // answers stale.
 let generation = 0;
 
-export async function bootstrap(deps: AccountDeps): Promise<void> {
+export async function accountBootstrap(deps: AccountDeps): Promise<void> {
   const { store, router, address } = deps;
   const run = ++generation;
   const current = () => run === generation;
