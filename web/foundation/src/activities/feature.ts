@@ -5,6 +5,18 @@ import type { FeatureRecord } from '../store/types';
 import { activitiesHandlers } from './handlers';
 import { activitiesTexts } from './texts';
 
+declare module '../session/features' {
+  interface SessionFeatures {
+    // "games" and "gt": the games catalogue and one bot's table.
+    reloadGames?(): void;
+    reloadGameTable?(botId: number): void;
+    // "tg": events, polls, watching and music of the current room.
+    reloadTogether?(kind: string): void;
+    // "experience": the hub data.
+    reloadExperience?(): void;
+  }
+}
+
 declare module '../store/appState' {
   interface AppState {
     // The held cards of the poker table, the table the member sits at (0 for

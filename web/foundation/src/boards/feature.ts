@@ -1,7 +1,15 @@
 // Physical whiteboards.
+import type { BoardMessage } from '../contract/protocol';
 import type { PageFeature } from '../PageFeature';
 import { boardsHandlers } from './handlers';
 import { boardsSenders } from './senders';
+
+declare module '../session/features' {
+  interface SessionFeatures {
+    // "wb": the physical whiteboard model.
+    board?(message: BoardMessage): void;
+  }
+}
 
 declare module '../store/appState' {
   interface AppState {

@@ -2,11 +2,23 @@
 import type { PageFeature } from '../PageFeature';
 import type { Announcement, ChatNotice, FeatureRecord } from '../store/types';
 import type { ChatItem } from './chatRecords';
-import type { DirectThread } from './handlers';
 import { chatGreeting } from './greeting';
+import type { DirectThread } from './handlers';
 import { chatHandlers } from './handlers';
 import { chatSenders } from './senders';
 import { chatTexts } from './texts';
+
+declare module '../session/features' {
+  interface SessionFeatures {
+    // "hello" and "chatPreferences": the chat notification policy.
+    reloadChatPolicy?(): void;
+    // "dm", "dm_hidden": the direct conversation list.
+    reloadDirectList?(): void;
+    // A chat or direct message from someone else: the notice, tone and
+    // notification rules of the chat feature.
+    chatNotice?(item: ChatItem, name: string): void;
+  }
+}
 
 declare module '../store/appState' {
   interface AppState {

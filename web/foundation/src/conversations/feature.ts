@@ -1,11 +1,24 @@
 // Conversations: media rooms, the loudspeaker, nearby listening, coworking.
+import type { ConversationJoin, NearMessage, SpotOn } from '../contract/protocol';
 import type { PageFeature } from '../PageFeature';
-import type { Loudspeaker, OpenConversation } from './handlers';
 import { conversationsGreeting } from './greeting';
+import type { Loudspeaker, OpenConversation } from './handlers';
 import { conversationsHandlers } from './handlers';
 import { cancelMediaRetry } from './mediaRetry';
 import { conversationsSenders } from './senders';
 import { conversationsTexts } from './texts';
+
+declare module '../session/features' {
+  interface SessionFeatures {
+    // The media rooms: conversation, loudspeaker and nearby rooms.
+    joinConversationMedia?(message: ConversationJoin, recovery: boolean): void;
+    leaveConversationMedia?(): void;
+    loudspeaker?(message: SpotOn | null): void;
+    nearbyRoom?(message: NearMessage): void;
+    // The connection left "open": nearby rooms close, turn detection resets.
+    connectionLost?(): void;
+  }
+}
 
 declare module '../store/appState' {
   interface AppState {
