@@ -58,7 +58,8 @@ type HandledTag = keyof Intersection<Feature extends infer F ? (F extends { hand
 // has its feature.
 export const EVERY_TAG_HANDLED: [Exclude<ServerTag, 'pong' | HandledTag>] extends [never] ? true : never = true;
 
-function assemble<T>(what: string, parts: readonly (Readonly<Record<string, T>> | undefined)[]): Readonly<Record<string, T>> {
+// One table from the features' parts; a key that two features claim is refused.
+export function assemble<T>(what: string, parts: readonly (Readonly<Record<string, T>> | undefined)[]): Readonly<Record<string, T>> {
   const all: Record<string, T> = {};
   for (const part of parts) {
     for (const [key, value] of Object.entries(part ?? {})) {

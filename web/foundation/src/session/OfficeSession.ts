@@ -1,6 +1,8 @@
-// One office visit: the realtime socket, the world and its renderer, the
-// handshake with the service, everything the page sends, and the handlers
-// of everything it receives. `start` and `stop` bracket the visit; every
+// One office visit: the realtime socket, the world and its renderer, and
+// the handshake with the service. What the page sends and how it handles
+// what it receives come from the features (features.ts): their senders are
+// this class's methods, their handlers get the context built here, and
+// each reads its own part of the greeting. `start` and `stop` bracket the visit; every
 // asynchronous step compares the generation that `stop` moves on, so a late
 // result of an old visit is dropped.
 import { DEFAULT_SPEED, OfficeWorld } from '@zarn/world';
@@ -89,6 +91,8 @@ export class OfficeSession {
     for (const [name, sender] of Object.entries(PAGE_SENDERS)) {
       Object.defineProperty(this, name, {
         value: (...args: never) => sender(this.senderContext(), ...args),
+        writable: true,
+        configurable: true,
       });
     }
   }
