@@ -5,7 +5,7 @@
 // socket messages has no handlers.
 import type { PageEventName } from './events/pageEvents';
 import type { Pairs } from './i18n/messages/pairs';
-import type { GreetingPart, HandlerTable, SenderContext, SessionState } from './session/context';
+import type { GreetingPart, HandlerTable, ListenContext, SenderContext, SessionState } from './session/context';
 import type { AppState } from './store/appStore';
 import type { Avatar, Prefs, Settings } from './store/records';
 
@@ -29,6 +29,8 @@ export interface PageFeature {
   // with an office visit.
   readonly initialState?: (saved: SavedRecords) => Partial<AppState>;
   readonly officeReset?: () => Partial<AppState>;
+  // The visit starts: page listeners and timers that end with it.
+  readonly listen?: (ctx: ListenContext) => void;
   // The visit ends: timers and other session state of the feature stop.
   readonly stop?: (state: SessionState) => void;
   // (English, Russian) per key.

@@ -17,7 +17,7 @@ import { providersFeature } from './providers/feature';
 import { roomsFeature } from './rooms/feature';
 import { spacesFeature } from './spaces/feature';
 import type { ServerTag } from './contract/protocol';
-import type { GreetingPart, HandlerTable, SenderContext, SessionState } from './session/context';
+import type { GreetingPart, HandlerTable, ListenContext, SenderContext, SessionState } from './session/context';
 import type { AppState } from './store/appStore';
 import { visitFeature } from './visit/feature';
 import { webUpdateFeature } from './webUpdate/feature';
@@ -86,6 +86,10 @@ export function featuresInitialState(saved: SavedRecords): FeatureSlices {
 // Office state that ends with the visit.
 export function officeReset(): Partial<AppState> {
   return Object.assign({}, ...features.map((feature) => feature.officeReset?.() ?? {})) as Partial<AppState>;
+}
+
+export function listenFeatures(ctx: ListenContext): void {
+  for (const feature of features) feature.listen?.(ctx);
 }
 
 export function stopFeatures(state: SessionState): void {

@@ -26,5 +26,12 @@ export const movementFeature = {
   initialState: () => ({ currentArea: '', currentAreaIndex: -1, floor: 0, running: false, following: null, leadRequest: null, nearby: null }),
   handlers: movementHandlers,
   senders: movementSenders,
+  // The world pauses while the page is hidden and catches up when shown.
+  listen: (ctx) => {
+    ctx.on(ctx.page.doc, 'visibilitychange', () => {
+      if (ctx.page.doc.visibilityState === 'visible') ctx.world?.pageShown();
+      else ctx.world?.pageHidden();
+    });
+  },
   officeReset: () => ({ leadRequest: null, following: null, nearby: null, currentArea: '', currentAreaIndex: -1, running: false }),
 } satisfies PageFeature;

@@ -5,6 +5,7 @@ import type { PersonRef } from '../movement/state';
 import type { FeatureRecord, NearbyPrefs, PersonRecord, Status } from '../store/types';
 import { peopleGreeting } from './greeting';
 import { peopleHandlers } from './handlers';
+import { listenForPeople } from './listen';
 import { peopleSenders, stopActivity } from './senders';
 import { peopleTexts } from './texts';
 
@@ -31,5 +32,6 @@ export const peopleFeature = {
   senders: peopleSenders,
   greeting: peopleGreeting,
   officeReset: () => ({ roster: new Map(), wave: null }),
+  listen: listenForPeople,
   stop: stopActivity,
 } satisfies PageFeature;

@@ -8,10 +8,8 @@
 import { DEFAULT_SPEED, OfficeWorld } from '@zarn/world';
 import { bindKeys } from '@zarn/world/input/bindKeys';
 import type { ClientMessage, HelloMessage, PersonRecord } from '../contract/protocol';
-import { onPageEvent } from '../events/pageEvents';
-import { GREETING_PARTS, officeReset, PAGE_HANDLERS, PAGE_SENDERS, stopFeatures, type PageSenders } from '../features';
+import { GREETING_PARTS, listenFeatures, officeReset, PAGE_HANDLERS, PAGE_SENDERS, stopFeatures, type PageSenders } from '../features';
 import type { MessageKey, MessageParams } from '../i18n/keys';
-import { shouldGoAway, AWAY_CHECK_MS } from '../people/autoAway';
 import type { RealtimeMessage, RealtimeSocket, SocketState } from '../realtime/RealtimeSocket';
 import type { AppState, AppStore } from '../store/appStore';
 import { LocalIds, SeenKeys } from '../chat/chatRecords';
@@ -60,6 +58,7 @@ function freshState(): SessionState {
     mediaRetryAttempt: 0,
     mediaRetryTimer: undefined,
     autoAway: false,
+    lastInput: 0,
     activity: '',
     activityTimer: undefined,
   };
@@ -84,7 +83,6 @@ export class OfficeSession {
   private chatSeen = new SeenKeys();
   private chatIds = new LocalIds();
   private cleanups: (() => void)[] = [];
-  private lastInput = 0;
   private directoryAt = -Infinity;
 
   constructor(private readonly deps: SessionDeps) {
@@ -112,7 +110,7 @@ export class OfficeSession {
     this.chatIds = new LocalIds();
     this.knockable = -1;
     this.directoryAt = -Infinity;
-    this.lastInput = this.deps.now();
+    this.state.lastInput = this.deps.now();
     const { store } = this.deps;
     store.patch({ conn: 'connecting', ready: false });
     const scene = () => this.scene;
@@ -411,8 +409,10 @@ export class OfficeSession {
 
   // ---- page listeners and timers ----
 
+  // The page listeners of the visit: the goodbye when the page goes away,
+  // those of the features, then the movement keys.
   private listen(): void {
-    const { page, store } = this.deps;
+    const { page } = this.deps;
     const world = this.world;
     const on = (target: SessionPage['win'], type: string, listener: () => void) => {
       target.addEventListener(type, listener);
@@ -424,30 +424,13 @@ export class OfficeSession {
       // The page is going away: say goodbye, the socket goes with the page.
       this.send({ t: 'bye' });
     });
-    on(page.doc, 'visibilitychange', () => {
-      if (page.doc.visibilityState === 'visible') world?.pageShown();
-      else world?.pageHidden();
-      this.syncNearby();
+    listenFeatures({
+      ...this.senderContext(),
+      on,
+      cleanup: (stop) => {
+        this.cleanups.push(stop);
+      },
     });
-    const activity = () => {
-      this.lastInput = this.deps.now();
-      if (this.state.autoAway && store.get().status === 'away') this.setStatus('available');
-    };
-    for (const type of ['keydown', 'pointerdown', 'pointermove']) on(page.win, type, activity);
-    this.cleanups.push(
-      onPageEvent('zarn:nearby-preferences', () => {
-        this.syncNearby();
-      }),
-    );
     if (world) this.cleanups.push(bindKeys(page.win, world, { blocked: () => page.inputBlocked(), releaseAll: () => { world.releaseKeys(); } }));
-    const away = setInterval(() => {
-      if (shouldGoAway(store.get(), this.deps.now() - this.lastInput)) {
-        this.setStatus('away');
-        this.state.autoAway = true;
-      }
-    }, AWAY_CHECK_MS);
-    this.cleanups.push(() => {
-      clearInterval(away);
-    });
   }
 }

@@ -35,8 +35,10 @@ export interface SessionState {
   mediaRetryAttempt: number;
   // A scheduled automatic media retry.
   mediaRetryTimer: ReturnType<typeof setTimeout> | undefined;
-  // Status "away" set by the idle check (so input may lift it).
+  // Status "away" set by the idle check (so input may lift it), and the
+  // time of the last key, pointer press or pointer move.
   autoAway: boolean;
+  lastInput: number;
   // The desktop foreground application last reported, and its repeat.
   activity: string;
   activityTimer: ReturnType<typeof setInterval> | undefined;
@@ -58,6 +60,13 @@ export interface SenderContext {
   // Whether the visit running now is still the one that was running when
   // this was asked (a timer of an ended visit does nothing).
   stillCurrent(): () => boolean;
+}
+
+// What a feature's page listeners work with: those of a sender, and a
+// listener or a cleanup that ends with the visit.
+export interface ListenContext extends SenderContext {
+  on(target: SessionPage['win'], type: string, listener: () => void): void;
+  cleanup(stop: () => void): void;
 }
 
 export interface SessionContext {
