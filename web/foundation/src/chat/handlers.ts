@@ -21,6 +21,15 @@ export function admitChat(ctx: SessionContext, raw: Readonly<Record<string, unkn
   return item;
 }
 
+// The direct conversation list and its unread count.
+function loadDirectList(ctx: SessionContext): void {
+  ctx.load('/api/dm', (body) => {
+    const conversations = records(body['conversations']);
+    const dmUnread = conversations.reduce((sum, entry) => sum + Math.max(0, int(entry['unread'])), 0);
+    ctx.store.patch({ dms: conversations, dmUnread });
+  });
+}
+
 function thread(ctx: SessionContext): { peer: number; messages: Record<string, unknown>[] } | null {
   const open = ctx.store.get().dmThread;
   if (!open) return null;
@@ -53,7 +62,7 @@ export const chatHandlers = {
     }
     if (item.from !== me) ctx.features.chatNotice?.(item, text(message.n));
     if (item.text.startsWith(RECORDING_PREFIX)) sendPageEvent('zarn:recording-received');
-    ctx.loadDirectList();
+    loadDirectList(ctx);
   },
 
   dmread: (ctx, message) => {
@@ -76,7 +85,7 @@ export const chatHandlers = {
     if (open?.peer === peer && current) {
       ctx.store.patch({ dmThread: { ...current, messages: open.messages.filter((m) => int(m['id']) > mark) } });
     }
-    ctx.loadDirectList();
+    loadDirectList(ctx);
   },
 
   chatPreferences: (ctx) => {

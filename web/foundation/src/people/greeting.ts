@@ -5,6 +5,7 @@ import type { Status } from '../contract/protocol';
 import type { GreetingPart } from '../session/context';
 import type { PersonRecord as StorePerson } from '../store/types';
 import { peopleOf } from './handlers';
+import { loadDirectory } from './loads';
 import { loadNearbyPrefs, nearbyMessage } from './nearby';
 import { STATUSES } from './senders';
 
@@ -22,7 +23,7 @@ export const peopleGreeting: GreetingPart = {
   },
   greeted: (ctx) => {
     ctx.send(nearbyMessage(ctx.store.get().nearbyPrefs, ctx.background()));
-    ctx.loadDirectory(false);
+    loadDirectory(ctx, false);
   },
   resend: (ctx, { before }) => {
     const { status } = ctx.store.get();

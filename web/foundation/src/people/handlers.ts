@@ -3,6 +3,7 @@ import type { PersonRecord } from '../contract/protocol';
 import type { HandlerTable, SessionContext } from '../session/context';
 import { choice, int, personIds, records, text } from '../session/read';
 import type { PersonRecord as StorePerson, Status } from '../store/types';
+import { loadDirectory, loadFriends } from './loads';
 
 export const WAVE_CARD_MS = 20_000;
 
@@ -54,7 +55,7 @@ export const peopleHandlers = {
     if (own && state.handWanted && (own.h === 1) === state.handWanted.value) state.handWanted = null;
     store.patch(patch);
     ctx.world.applyPeople(added, removed);
-    if (newMember) ctx.loadDirectory(true);
+    if (newMember) loadDirectory(ctx, true);
   },
 
   wv: (ctx, message) => {
@@ -85,6 +86,6 @@ export const peopleHandlers = {
     } else {
       return;
     }
-    ctx.loadFriends();
+    loadFriends(ctx);
   },
 } satisfies HandlerTable;

@@ -20,11 +20,9 @@ import type { Greeting, Received, SenderContext, SessionContext, SessionDiagnost
 import { dispatch } from './dispatch';
 import type { SessionFeatures } from './features';
 import type { SessionPage } from './page';
-import { indices, int, mapOf, num, records, text } from './read';
+import { indices, int, mapOf, num, text } from './read';
 import type { OfficeScene, SceneFactory } from './scene';
 import { worldEnv, worldReports, worldSends } from './worldHooks';
-
-export const DIRECTORY_EVERY_MS = 30_000;
 
 export interface SessionDeps {
   readonly store: AppStore;
@@ -59,6 +57,7 @@ function freshState(): SessionState {
     mediaRetryTimer: undefined,
     autoAway: false,
     lastInput: 0,
+    directoryAt: -Infinity,
     activity: '',
     activityTimer: undefined,
   };
@@ -83,7 +82,6 @@ export class OfficeSession {
   private chatSeen = new SeenKeys();
   private chatIds = new LocalIds();
   private cleanups: (() => void)[] = [];
-  private directoryAt = -Infinity;
 
   constructor(private readonly deps: SessionDeps) {
     for (const [name, sender] of Object.entries(PAGE_SENDERS)) {
@@ -109,7 +107,6 @@ export class OfficeSession {
     this.chatSeen = new SeenKeys();
     this.chatIds = new LocalIds();
     this.knockable = -1;
-    this.directoryAt = -Infinity;
     this.state.lastInput = this.deps.now();
     const { store } = this.deps;
     store.patch({ conn: 'connecting', ready: false });
@@ -353,21 +350,8 @@ export class OfficeSession {
       loadSpaces: () => {
         void this.deps.router.loadSpaces();
       },
-      loadDirectory: (force) => {
-        this.loadDirectory(force);
-      },
-      loadFriends: () => {
-        void this.load('/api/friends', (body) => {
-          const friends = body['friends'];
-          if (Array.isArray(friends)) this.deps.store.patch({ friends: records(friends) });
-        });
-      },
-      loadDirectList: () => {
-        void this.load('/api/dm', (body) => {
-          const conversations = records(body['conversations']);
-          const dmUnread = conversations.reduce((sum, entry) => sum + Math.max(0, int(entry['unread'])), 0);
-          this.deps.store.patch({ dms: conversations, dmUnread });
-        });
+      load: (path, apply) => {
+        void this.load(path, apply);
       },
       gate: (index) => {
         void this.deps.gate(index);
@@ -376,22 +360,9 @@ export class OfficeSession {
     };
   }
 
-  // The member directory: not for guests, at most every 30 s unless forced.
-  private loadDirectory(force: boolean): void {
-    const state = this.deps.store.get();
-    if (state.role === 'guest' || state.kind === 'guest') return;
-    const now = this.deps.now();
-    if (!force && now - this.directoryAt < DIRECTORY_EVERY_MS) return;
-    this.directoryAt = now;
-    void this.load('/api/members', (body) => {
-      const members = body['members'];
-      if (Array.isArray(members)) this.deps.store.patch({ directory: records(members) });
-    });
-  }
-
   // A GET whose answer applies only to the visit that asked; failures keep
   // the previous data.
-  private async load(path: string, apply: (body: Record<string, unknown>) => void): Promise<void> {
+  private async load(path: string, apply: (body: Readonly<Record<string, unknown>>) => void): Promise<void> {
     const generation = this.generation;
     let body: unknown;
     try {

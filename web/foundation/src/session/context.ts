@@ -39,6 +39,8 @@ export interface SessionState {
   // time of the last key, pointer press or pointer move.
   autoAway: boolean;
   lastInput: number;
+  // When the member directory was last asked for.
+  directoryAt: number;
   // The desktop foreground application last reported, and its repeat.
   activity: string;
   activityTimer: ReturnType<typeof setInterval> | undefined;
@@ -91,9 +93,9 @@ export interface SessionContext {
   later(ms: number, run: () => void): void;
   hello(message: Received<HelloMessage>): void;
   loadSpaces(): void;
-  loadDirectory(force: boolean): void;
-  loadFriends(): void;
-  loadDirectList(): void;
+  // A GET under /api/ whose answer applies only to this visit; a failure
+  // keeps the previous data.
+  load(path: string, apply: (body: Readonly<Record<string, unknown>>) => void): void;
   gate(index: number): void;
   // Whether this tab may announce a calendar event start (once per 30 s
   // across the user's tabs).
