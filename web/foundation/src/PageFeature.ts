@@ -29,6 +29,8 @@ export interface PageFeature {
   // with an office visit.
   readonly initialState?: (saved: SavedRecords) => Partial<AppState>;
   readonly officeReset?: () => Partial<AppState>;
+  // Its fields of the session's small state, fresh for each visit.
+  readonly sessionState?: () => Partial<SessionState>;
   // The visit starts: page listeners and timers that end with it.
   readonly listen?: (ctx: ListenContext) => void;
   // The visit ends: timers and other session state of the feature stop.

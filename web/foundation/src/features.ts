@@ -53,6 +53,8 @@ export type FeatureSlices = Intersection<Feature extends infer F ? (F extends { 
 
 export type FeatureTextKey = Extract<keyof Intersection<Feature extends infer F ? (F extends { texts: infer T } ? T : never) : never>, string>;
 
+type FeatureSessionState = Intersection<Feature extends infer F ? (F extends { sessionState: () => infer S } ? S : never) : never>;
+
 type HandledTag = keyof Intersection<Feature extends infer F ? (F extends { handlers: infer H } ? H : never) : never>;
 // Compiles only while every server tag but "pong" (the socket answers it)
 // has its feature.
@@ -86,6 +88,13 @@ export function featuresInitialState(saved: SavedRecords): FeatureSlices {
 // Office state that ends with the visit.
 export function officeReset(): Partial<AppState> {
   return Object.assign({}, ...features.map((feature) => feature.officeReset?.() ?? {})) as Partial<AppState>;
+}
+
+// The session's small state, fresh for a visit.
+export function freshSessionState(): SessionState {
+  // Typed so that a field a feature declares without a fresh value is refused.
+  const fresh: Omit<SessionState, 'hellos'> = Object.assign({}, ...features.map((feature) => feature.sessionState?.() ?? {})) as FeatureSessionState;
+  return { hellos: 0, ...fresh };
 }
 
 export function listenFeatures(ctx: ListenContext): void {

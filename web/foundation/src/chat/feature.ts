@@ -20,6 +20,13 @@ declare module '../session/features' {
   }
 }
 
+declare module '../session/context' {
+  interface SessionState {
+    // Per direct-message peer: messages up to this id are hidden.
+    dmHidden: Map<number, number>;
+  }
+}
+
 declare module '../store/appState' {
   interface AppState {
     // Office and conversation messages, oldest first.
@@ -37,6 +44,7 @@ declare module '../store/appState' {
 export const chatFeature = {
   name: 'chat',
   texts: chatTexts,
+  sessionState: () => ({ dmHidden: new Map<number, number>() }),
   initialState: () => ({ chat: [], unread: 0, dms: [], dmThread: null, dmUnread: 0, chatNotice: null, announcement: null }),
   handlers: chatHandlers,
   senders: chatSenders,

@@ -20,6 +20,21 @@ declare module '../session/features' {
   }
 }
 
+declare module '../session/context' {
+  interface SessionState {
+    cowork: boolean;
+    spatial: boolean;
+    // Media room of the current conversation ('' without one) and chat keys.
+    chatRoom: string;
+    chatKeys: number;
+    mediaRecoveryPending: boolean;
+    lastMediaRetry: number;
+    mediaRetryAttempt: number;
+    // A scheduled automatic media retry.
+    mediaRetryTimer: ReturnType<typeof setTimeout> | undefined;
+  }
+}
+
 declare module '../store/appState' {
   interface AppState {
     readonly conv: OpenConversation | null;
@@ -41,6 +56,7 @@ declare module '../store/appState' {
 export const conversationsFeature = {
   name: 'conversations',
   texts: conversationsTexts,
+  sessionState: () => ({ cowork: false, spatial: false, chatRoom: '', chatKeys: 0, mediaRecoveryPending: false, lastMediaRetry: 0, mediaRetryAttempt: 0, mediaRetryTimer: undefined }),
   initialState: (saved) => ({ conv: null, spotlight: null, mediaAvailable: false, welcome: false, consent: false, micWant: saved.prefs.micOn, camWant: saved.prefs.camOn, mic: false, cam: false, sharing: false }),
   handlers: conversationsHandlers,
   senders: conversationsSenders,

@@ -9,6 +9,22 @@ import { listenForPeople } from './listen';
 import { peopleSenders, stopActivity } from './senders';
 import { peopleTexts } from './texts';
 
+declare module '../session/context' {
+  interface SessionState {
+    // The hand state last asked for, until the roster shows it.
+    handWanted: { readonly value: boolean; readonly at: number } | null;
+    // Status "away" set by the idle check (so input may lift it), and the
+    // time of the last key, pointer press or pointer move.
+    autoAway: boolean;
+    lastInput: number;
+    // When the member directory was last asked for.
+    directoryAt: number;
+    // The desktop foreground application last reported, and its repeat.
+    activity: string;
+    activityTimer: ReturnType<typeof setInterval> | undefined;
+  }
+}
+
 declare module '../store/appState' {
   interface AppState {
     readonly status: Status;
@@ -27,6 +43,7 @@ declare module '../store/appState' {
 export const peopleFeature = {
   name: 'people',
   texts: peopleTexts,
+  sessionState: () => ({ handWanted: null, autoAway: false, lastInput: 0, directoryAt: -Infinity, activity: '', activityTimer: undefined }),
   initialState: () => ({ status: 'available', roster: new Map(), directory: [], friends: [], profile: 0, wave: null, nearbyPrefs: { mode: 'none', listen: false, share: false } }),
   handlers: peopleHandlers,
   senders: peopleSenders,

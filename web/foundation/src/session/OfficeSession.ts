@@ -8,7 +8,7 @@
 import { DEFAULT_SPEED, OfficeWorld } from '@zarn/world';
 import { bindKeys } from '@zarn/world/input/bindKeys';
 import type { ClientMessage, HelloMessage, PersonRecord } from '../contract/protocol';
-import { GREETING_PARTS, listenFeatures, officeReset, PAGE_HANDLERS, PAGE_SENDERS, stopFeatures, type PageSenders } from '../features';
+import { freshSessionState, GREETING_PARTS, listenFeatures, officeReset, PAGE_HANDLERS, PAGE_SENDERS, stopFeatures, type PageSenders } from '../features';
 import type { MessageKey, MessageParams } from '../i18n/keys';
 import type { RealtimeMessage, RealtimeSocket, SocketState } from '../realtime/RealtimeSocket';
 import type { AppState, AppStore } from '../store/appStore';
@@ -42,27 +42,6 @@ export interface SessionDeps {
   readonly claimEventDelivery: (userId: number, key: string, now: number) => Promise<boolean>;
 }
 
-function freshState(): SessionState {
-  return {
-    hellos: 0,
-    cowork: false,
-    spatial: false,
-    handWanted: null,
-    dmHidden: new Map(),
-    chatRoom: '',
-    chatKeys: 0,
-    mediaRecoveryPending: false,
-    lastMediaRetry: 0,
-    mediaRetryAttempt: 0,
-    mediaRetryTimer: undefined,
-    autoAway: false,
-    lastInput: 0,
-    directoryAt: -Infinity,
-    activity: '',
-    activityTimer: undefined,
-  };
-}
-
 // The senders of every feature are the session's methods (see features.ts).
 // eslint-disable-next-line @typescript-eslint/no-empty-object-type, @typescript-eslint/no-unsafe-declaration-merging
 export interface OfficeSession extends PageSenders {}
@@ -77,7 +56,7 @@ export class OfficeSession {
 
   private generation = 0;
   private running = false;
-  private state: SessionState = freshState();
+  private state: SessionState = freshSessionState();
   private readonly readyGate = new ReadyGate();
   private chatSeen = new SeenKeys();
   private chatIds = new LocalIds();
@@ -103,7 +82,7 @@ export class OfficeSession {
     if (this.running) this.stop();
     const generation = ++this.generation;
     this.running = true;
-    this.state = freshState();
+    this.state = freshSessionState();
     this.chatSeen = new SeenKeys();
     this.chatIds = new LocalIds();
     this.knockable = -1;

@@ -17,33 +17,12 @@ export interface SessionDiagnostics {
   record(event: SessionEvent, data?: Readonly<Record<string, number>>): void;
 }
 
-// Small state that lives for one session (cleared at stop).
+// Small state that lives for one visit (fresh at every start). Each feature
+// adds its own fields (`declare module '../session/context'` in its
+// feature.ts) and their fresh values (`sessionState`).
 export interface SessionState {
   // Greetings handled since start.
   hellos: number;
-  cowork: boolean;
-  spatial: boolean;
-  // The hand state last asked for, until the roster shows it.
-  handWanted: { readonly value: boolean; readonly at: number } | null;
-  // Per direct-message peer: messages up to this id are hidden.
-  dmHidden: Map<number, number>;
-  // Media room of the current conversation ('' without one) and chat keys.
-  chatRoom: string;
-  chatKeys: number;
-  mediaRecoveryPending: boolean;
-  lastMediaRetry: number;
-  mediaRetryAttempt: number;
-  // A scheduled automatic media retry.
-  mediaRetryTimer: ReturnType<typeof setTimeout> | undefined;
-  // Status "away" set by the idle check (so input may lift it), and the
-  // time of the last key, pointer press or pointer move.
-  autoAway: boolean;
-  lastInput: number;
-  // When the member directory was last asked for.
-  directoryAt: number;
-  // The desktop foreground application last reported, and its repeat.
-  activity: string;
-  activityTimer: ReturnType<typeof setInterval> | undefined;
 }
 
 // What a sender works with. Senders may be called between visits: then
