@@ -1,6 +1,6 @@
 // The English and Russian tables: the page's own texts and those of every
 // feature in the feature list.
-import { FEATURE_TEXTS, type FeatureTextKey } from '../features';
+import { FEATURE_TEXTS, type FeatureTextKey } from '../featureAssembly';
 import type { MessageKey } from './keys';
 import { pageEn } from './messages/en';
 import { pageRu } from './messages/ru';

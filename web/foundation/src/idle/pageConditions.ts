@@ -2,7 +2,7 @@
 // be shown, drawn and connected, with no call, loudspeaker, sharing, game
 // table or sign-in prompt; see features.ts), and nothing on the page in use
 // (full screen, a dialog or scrim, a focused field).
-import { BUSY_CONDITIONS } from '../features';
+import { BUSY_CONDITIONS } from '../featureAssembly';
 import type { AppStore } from '../store/appStore';
 import { registerBusyCondition } from './idle';
 

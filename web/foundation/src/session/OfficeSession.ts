@@ -1,14 +1,15 @@
 // One office visit: the realtime socket, the world and its renderer, and
 // the handshake with the service. What the page sends and how it handles
-// what it receives come from the features (features.ts): their senders are
-// this class's methods, their handlers get the context built here, and
-// each reads its own part of the greeting. `start` and `stop` bracket the visit; every
-// asynchronous step compares the generation that `stop` moves on, so a late
-// result of an old visit is dropped.
+// what it receives come from the feature list (featureAssembly.ts): the
+// features' senders are this class's methods, their handlers get the
+// context built here, and each reads its own part of the greeting. `start`
+// and `stop` bracket the visit; every asynchronous step compares the
+// generation that `stop` moves on, so a late result of an old visit is
+// dropped.
 import { DEFAULT_SPEED, OfficeWorld } from '@zarn/world';
 import { bindKeys } from '@zarn/world/input/bindKeys';
 import type { ClientMessage, HelloMessage, PersonRecord } from '../contract/protocol';
-import { freshSessionState, GREETING_PARTS, listenFeatures, officeReset, PAGE_HANDLERS, PAGE_SENDERS, stopFeatures, type PageSenders } from '../features';
+import { freshSessionState, GREETING_PARTS, listenFeatures, officeReset, PAGE_HANDLERS, PAGE_SENDERS, stopFeatures, type PageSenders } from '../featureAssembly';
 import type { MessageKey, MessageParams } from '../i18n/keys';
 import type { RealtimeMessage, RealtimeSocket, SocketState } from '../realtime/RealtimeSocket';
 import type { AppState, AppStore } from '../store/appStore';

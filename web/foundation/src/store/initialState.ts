@@ -1,6 +1,6 @@
 // The store's first snapshot: its own fields and the slice of every page
 // feature (features.ts), from the saved records.
-import { featuresInitialState } from '../features';
+import { featuresInitialState } from '../featureAssembly';
 import type { SavedRecords } from '../PageFeature';
 import { AppStore, type AppState } from './appStore';
 import { loadAvatar, loadPrefs, loadSettings } from './records';

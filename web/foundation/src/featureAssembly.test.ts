@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { assemble, officeReset, PAGE_FEATURES } from './features';
+import { assemble, officeReset } from './featureAssembly';
+import { PAGE_FEATURES } from './features';
 import { DEFAULT_AVATAR, DEFAULT_PREFS, DEFAULT_SETTINGS } from './store/records';
 import { initialState } from './store/initialState';
 
