@@ -17,6 +17,21 @@ describe('the page feature list', () => {
     for (const [field, value] of reset) expect(value, field).toEqual(initial.get(field));
   });
 
+  it('each feature lists exactly the page events its folder raises', () => {
+    const sources = import.meta.glob<string>(['./*/**/*.{ts,tsx}', '!./**/*.test.{ts,tsx}'], { query: '?raw', import: 'default', eager: true });
+    const raisedIn = (folder: string) =>
+      new Set(
+        Object.entries(sources)
+          .filter(([path]) => path.startsWith(`./${folder}/`))
+          .flatMap(([, source]) => [...source.matchAll(/sendPageEvent\('(zarn:[a-z-]+)'/gu)].map((match) => match[1])),
+      );
+    expect(raisedIn('chat')).toEqual(new Set(['zarn:recording-received']));
+    for (const feature of PAGE_FEATURES) {
+      const raises: readonly string[] = 'raises' in feature ? feature.raises : [];
+      expect(new Set(raises), feature.name).toEqual(raisedIn(feature.name));
+    }
+  });
+
   it('refuses a key that two features claim', () => {
     expect(assemble('handler for', [{ c: 1 }, { dm: 2 }])).toEqual({ c: 1, dm: 2 });
     expect(() => assemble('handler for', [{ c: 1 }, undefined, { c: 2 }])).toThrow('two page features have the handler for "c"');

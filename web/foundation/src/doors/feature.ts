@@ -15,4 +15,5 @@ export const doorsFeature = {
   texts: doorsTexts,
   initialState: () => ({ gate: null }),
   handlers: doorsHandlers,
+  raises: ['zarn:pause-input'],
 } satisfies PageFeature;

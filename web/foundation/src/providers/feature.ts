@@ -5,4 +5,5 @@ import { providersTexts } from './texts';
 export const providersFeature = {
   name: 'providers',
   texts: providersTexts,
+  raises: ['zarn:provider-change'],
 } satisfies PageFeature;
