@@ -5,8 +5,9 @@ import { setLocale } from '../i18n/locale';
 import { AppStore } from '../store/appStore';
 import { fakeApi, json } from '../test/fakeApi';
 import { byText, click, field, flush, render, submit, typeInto, type Rendered } from '../test/render';
-import type { AccountDeps } from './bootstrap';
+import type { AccountDeps } from './accountBootstrap';
 import { entryMode, EntryScreen, entryTitle, type EntryFacts } from './EntryScreen';
+import { storeFromStorage } from '../store/initialState';
 
 let view: Rendered | undefined;
 let store: AppStore;
@@ -14,7 +15,7 @@ let store: AppStore;
 beforeEach(() => {
   localStorage.clear();
   setLocale('en');
-  store = AppStore.fromStorage();
+  store = storeFromStorage();
 });
 afterEach(() => {
   view?.unmount();

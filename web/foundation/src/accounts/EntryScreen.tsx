@@ -9,7 +9,7 @@ import { useStoreOf } from '../store/appStore';
 import { isPlainObject, LOCAL_KEYS, readText } from '../store/storage';
 import type { UserKind } from '../store/types';
 import { AvatarEditor, avatarRecord } from './AvatarEditor';
-import { inviteOf, joinResultOf, type AccountDeps, type EnterOptions } from './bootstrap';
+import { inviteOf, joinResultOf, type AccountDeps, type EnterOptions } from './accountBootstrap';
 import { NameField } from './NameField';
 import { SignInForm } from './SignInForm';
 

@@ -7,7 +7,7 @@ import { appStore, useStore } from '../store';
 import { LOCAL_KEYS, readText } from '../store/storage';
 import { Dialog } from '../ui/Dialog';
 import { AvatarEditor } from './AvatarEditor';
-import { saveProfile, signOut } from './session';
+import { saveProfile, signOut } from './profileActions';
 import { NameField } from './NameField';
 
 export function ProfileDialog({ onClose }: { readonly onClose: () => void }) {

@@ -1,7 +1,7 @@
 // The texts of failed auth answers, by the service's `code`, then by status.
 import type { FormAnswer } from '../api/request';
 import { translate } from '../i18n/locale';
-import type { MessageKey } from '../i18n/messages/en';
+import type { MessageKey } from '../i18n/keys';
 
 const BY_CODE: Readonly<Record<string, MessageKey>> = {
   taken: 'auth.err.taken',

@@ -4,7 +4,7 @@ import { offerTestHooks } from '../doors/testHooks';
 import { loadSpaces, setSpace } from '../router';
 import { provideBootstrap, provideEntryScreen, provideSignInForm } from '../slots';
 import { appStore } from '../store';
-import { bootstrap, browserAddress, enter, type AccountDeps } from './bootstrap';
+import { accountBootstrap, browserAddress, enter, type AccountDeps } from './accountBootstrap';
 import { EntryScreen } from './EntryScreen';
 import { PromptSignIn } from './PromptSignIn';
 import { browserDevices } from './welcome';
@@ -18,14 +18,14 @@ function PageEntryScreen() {
   return (
     <EntryScreen
       deps={deps}
-      rerunBootstrap={() => bootstrap(accountDeps())}
+      rerunBootstrap={() => accountBootstrap(accountDeps())}
       enter={(result, options) => enter(deps, result, options)}
     />
   );
 }
 
 export function installAccountFlows(): void {
-  provideBootstrap(() => bootstrap(accountDeps()));
+  provideBootstrap(() => accountBootstrap(accountDeps()));
   provideEntryScreen(PageEntryScreen);
   provideSignInForm(PromptSignIn);
   offerTestHooks();

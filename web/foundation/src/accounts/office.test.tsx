@@ -13,7 +13,8 @@ import { DEFAULT_AVATAR } from '../store/records';
 import { fakeApi, json } from '../test/fakeApi';
 import { byText, click, field, flush, render, submit, typeInto, type Rendered } from '../test/render';
 import { changeFriendship } from './friendship';
-import { saveProfile, signOut } from './session';
+import { saveProfile, signOut } from './profileActions';
+import { storeFromStorage } from '../store/initialState';
 
 let store: AppStore;
 let view: Rendered | undefined;
@@ -22,7 +23,7 @@ beforeEach(() => {
   localStorage.clear();
   sessionStorage.clear();
   setLocale('en');
-  store = AppStore.fromStorage();
+  store = storeFromStorage();
 });
 afterEach(() => {
   view?.unmount();

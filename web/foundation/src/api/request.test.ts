@@ -13,6 +13,7 @@ import {
   providerRequest,
 } from './request';
 import { TogetherState, togetherRequest } from './together';
+import { storeFromStorage } from '../store/initialState';
 
 interface Call {
   readonly url: string;
@@ -194,7 +195,7 @@ describe('together requests', () => {
   beforeEach(() => {
     localStorage.clear();
     setLocale('en');
-    store = AppStore.fromStorage();
+    store = storeFromStorage();
   });
 
   it('success reloads the room state', async () => {

@@ -1,7 +1,7 @@
-// Every module the page loads on first use. The keys are the modules' paths
-// below web/ without extension, as the build's preload map names them; the
-// build check (tests/e2e/page/build-output.test.mjs) verifies that none of
-// them is in the entry's static graph.
+// Every module the page loads on first use, each with its key: the module's
+// path below web/ without extension, as the build's preload map names it.
+// The build check (tests/e2e/page/build-output.test.mjs) verifies that none
+// of them is in the entry's static graph.
 import { lazy, type ComponentType } from 'react';
 import { lazyImport } from './preload';
 
@@ -22,16 +22,3 @@ export const LazyShortcutsDialog = lazyComponent('foundation/src/lazy/ShortcutsD
 export const LazyWorkspaceDialog = lazyComponent('foundation/src/lazy/WorkspaceDialog', () => import('../lazy/WorkspaceDialog'));
 export const LazyHub = lazyComponent('foundation/src/lazy/Hub', () => import('../lazy/Hub'));
 export const LazyNotices = lazyComponent('foundation/src/lazy/Notices', () => import('../lazy/Notices'));
-
-export const LAZY_MODULE_KEYS = [
-  'foundation/src/lazy/PdfViewer',
-  'foundation/src/lazy/BoardEditor',
-  'foundation/src/lazy/AdminDialog',
-  'foundation/src/lazy/MediaSettings',
-  'foundation/src/lazy/MapBuilder',
-  'foundation/src/lazy/PhysicalWhiteboard',
-  'foundation/src/lazy/ShortcutsDialog',
-  'foundation/src/lazy/WorkspaceDialog',
-  'foundation/src/lazy/Hub',
-  'foundation/src/lazy/Notices',
-] as const;

@@ -2,7 +2,7 @@
 // conversation content) kept in session storage and uploaded in small
 // batches to /api/diagnostics. Recording never throws and never blocks:
 // storage and network failures are swallowed.
-import { installHooks, type DiagnosticsPage, type InstallOptions } from './install';
+import { installHooks, type DiagnosticContext, type DiagnosticsPage, type InstallOptions } from './install';
 import { TokenBucket } from './tokenBucket';
 import {
   cleanData,
@@ -44,8 +44,6 @@ export interface DiagnosticsReport {
   readonly build: string;
   readonly events: readonly DiagnosticRecord[];
 }
-
-export type DiagnosticContext = () => Readonly<Record<string, unknown>>;
 
 function isSeq(value: unknown): value is number {
   return typeof value === 'number' && Number.isSafeInteger(value) && value > 0;

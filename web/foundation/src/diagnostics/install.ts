@@ -2,7 +2,19 @@
 // visibility changes, page hide, long tasks, and a 15 s watchdog that notices
 // a frozen event loop, a renderer that stopped drawing, and sends the
 // heartbeat. Installed once, at page start.
-import type { DiagnosticContext, DiagnosticsLog } from './DiagnosticsLog';
+import type { DiagnosticEvent } from './records';
+
+// The page context merged into every record.
+export type DiagnosticContext = () => Readonly<Record<string, unknown>>;
+
+// What the hooks do with the log (the DiagnosticsLog).
+export interface HookedLog {
+  configure(context: DiagnosticContext, allowed: () => boolean): void;
+  now(): number;
+  record(event: DiagnosticEvent, fields?: Readonly<Record<string, unknown>>): boolean;
+  recordError(event: DiagnosticEvent, error: unknown, fields?: Readonly<Record<string, unknown>>): boolean;
+  flush(beacon?: boolean): Promise<void>;
+}
 
 export const WATCHDOG_MS = 15_000;
 // The watchdog itself came this much too late: the event loop was stuck.
@@ -50,7 +62,7 @@ export function browserDiagnosticsPage(): DiagnosticsPage {
   };
 }
 
-export function installHooks(log: DiagnosticsLog, options: InstallOptions, page: DiagnosticsPage): () => void {
+export function installHooks(log: HookedLog, options: InstallOptions, page: DiagnosticsPage): () => void {
   log.configure(options.context, options.allowed);
   const now = () => log.now();
   const visible = () => page.doc.visibilityState === 'visible';

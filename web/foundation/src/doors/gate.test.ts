@@ -5,6 +5,7 @@ import { setLocale } from '../i18n/locale';
 import { AppStore } from '../store/appStore';
 import { fakeApi, json } from '../test/fakeApi';
 import { onGate, passGate, type DoorDeps } from './gate';
+import { storeFromStorage } from '../store/initialState';
 
 let store: AppStore;
 let slug: string;
@@ -17,7 +18,7 @@ let deps: ReturnType<typeof makeDeps>;
 beforeEach(() => {
   localStorage.clear();
   setLocale('en');
-  store = AppStore.fromStorage();
+  store = storeFromStorage();
   store.patch({ meId: 3 });
   slug = 'lobby';
   deps = makeDeps();

@@ -1,47 +1,57 @@
 // The page's window events ("zarn:" + a hyphenated name): one typed table, so
 // that a sender and its receivers cannot disagree on a name or a detail.
+// Each page feature lists the events it raises (`raises` in its feature.ts).
 
 export type ChatScope = 'o' | 'g' | 'd';
 export type MaterialKind = 'docx' | 'xlsx' | 'pptx' | 'upload' | 'article';
 
-export interface PageEventDetails {
-  // The continuation of the switch; a listener that cancels calls it later.
-  'zarn:before-space-switch': () => void;
-  'zarn:office': undefined;
-  // A hub path; "/updates" when none is given.
-  'zarn:experience': string | undefined;
-  'zarn:pause-input': undefined;
-  // A person id (positive integer).
-  'zarn:dm': number;
-  'zarn:chat-open': { readonly sc: ChatScope; readonly peer: number };
-  'zarn:call-gallery': undefined;
-  'zarn:recordings': undefined;
-  'zarn:materials': undefined;
-  'zarn:music': undefined;
-  'zarn:music-library': undefined;
-  // The key of a physical board to open, else the list reloads.
-  'zarn:boards': { readonly key: string } | undefined;
-  'zarn:focus-board': undefined;
-  'zarn:focus-workspace': undefined;
-  // A game table id.
-  'zarn:focus-game': number;
-  'zarn:game-pane': undefined;
-  'zarn:create-material': MaterialKind;
-  'zarn:record-conversation': undefined;
-  'zarn:recording-changed': undefined;
-  'zarn:recording-received': undefined;
-  'zarn:share-source': undefined;
-  // The audio element that starts playing.
-  'zarn:voice-play': HTMLAudioElement;
-  'zarn:map-updated': undefined;
-  'zarn:nearby-preferences': undefined;
-  'zarn:desktop-policy': undefined;
-  'zarn:desktop-media-consent': undefined;
-  'zarn:desktop-downloads': undefined;
-  'zarn:provider-change': undefined;
-  // The `desk_check` reply of the service.
-  'zarn:desktop-desk': DeskCheckReply;
+// Declares an event whose detail has type T (the value is never read: the
+// table gives the names and their detail types).
+// eslint-disable-next-line @typescript-eslint/no-unnecessary-type-parameters -- T is the declared detail type
+function event<T>(): T {
+  return undefined as T;
 }
+
+const NO_DETAIL = undefined;
+
+const PAGE_EVENTS = {
+  // The continuation of the switch; a listener that cancels calls it later.
+  'zarn:before-space-switch': event<() => void>(),
+  'zarn:office': NO_DETAIL,
+  // A hub path; "/updates" when none is given.
+  'zarn:experience': event<string | undefined>(),
+  'zarn:pause-input': NO_DETAIL,
+  // A person id (positive integer).
+  'zarn:dm': event<number>(),
+  'zarn:chat-open': event<{ readonly sc: ChatScope; readonly peer: number }>(),
+  'zarn:call-gallery': NO_DETAIL,
+  'zarn:recordings': NO_DETAIL,
+  'zarn:materials': NO_DETAIL,
+  'zarn:music': NO_DETAIL,
+  'zarn:music-library': NO_DETAIL,
+  // The key of a physical board to open, else the list reloads.
+  'zarn:boards': event<{ readonly key: string } | undefined>(),
+  'zarn:focus-board': NO_DETAIL,
+  'zarn:focus-workspace': NO_DETAIL,
+  // A game table id.
+  'zarn:focus-game': event<number>(),
+  'zarn:game-pane': NO_DETAIL,
+  'zarn:create-material': event<MaterialKind>(),
+  'zarn:record-conversation': NO_DETAIL,
+  'zarn:recording-changed': NO_DETAIL,
+  'zarn:recording-received': NO_DETAIL,
+  'zarn:share-source': NO_DETAIL,
+  // The audio element that starts playing.
+  'zarn:voice-play': event<HTMLAudioElement>(),
+  'zarn:map-updated': NO_DETAIL,
+  'zarn:nearby-preferences': NO_DETAIL,
+  'zarn:desktop-policy': NO_DETAIL,
+  'zarn:desktop-media-consent': NO_DETAIL,
+  'zarn:desktop-downloads': NO_DETAIL,
+  'zarn:provider-change': NO_DETAIL,
+  // The `desk_check` reply of the service.
+  'zarn:desktop-desk': event<DeskCheckReply>(),
+};
 
 export interface DeskCheckReply {
   readonly t: 'desk_check';
@@ -49,42 +59,13 @@ export interface DeskCheckReply {
   readonly at: boolean;
 }
 
+export type PageEventDetails = typeof PAGE_EVENTS;
 export type PageEventName = keyof PageEventDetails;
 
 // Only the space switch may be cancelled.
 const CANCELABLE: ReadonlySet<PageEventName> = new Set<PageEventName>(['zarn:before-space-switch']);
 
-export const PAGE_EVENT_NAMES: readonly PageEventName[] = [
-  'zarn:before-space-switch',
-  'zarn:office',
-  'zarn:experience',
-  'zarn:pause-input',
-  'zarn:dm',
-  'zarn:chat-open',
-  'zarn:call-gallery',
-  'zarn:recordings',
-  'zarn:materials',
-  'zarn:music',
-  'zarn:music-library',
-  'zarn:boards',
-  'zarn:focus-board',
-  'zarn:focus-workspace',
-  'zarn:focus-game',
-  'zarn:game-pane',
-  'zarn:create-material',
-  'zarn:record-conversation',
-  'zarn:recording-changed',
-  'zarn:recording-received',
-  'zarn:share-source',
-  'zarn:voice-play',
-  'zarn:map-updated',
-  'zarn:nearby-preferences',
-  'zarn:desktop-policy',
-  'zarn:desktop-media-consent',
-  'zarn:desktop-downloads',
-  'zarn:provider-change',
-  'zarn:desktop-desk',
-];
+export const PAGE_EVENT_NAMES = Object.keys(PAGE_EVENTS) as readonly PageEventName[];
 
 type DetailArgs<N extends PageEventName> = undefined extends PageEventDetails[N]
   ? [detail?: PageEventDetails[N]]

@@ -4,13 +4,14 @@ import { AppStore } from '../store/appStore';
 import { failWrites, restoreStorage } from '../test/storageFault';
 import { changeLanguage } from './changeLanguage';
 import { currentLocale, setLocale } from './locale';
+import { storeFromStorage } from '../store/initialState';
 
 describe('changing the language in the settings', () => {
   let store: AppStore;
   beforeEach(() => {
     localStorage.clear();
     setLocale('ru');
-    store = AppStore.fromStorage();
+    store = storeFromStorage();
     window.history.replaceState(null, '', '/s/team');
   });
   afterEach(() => {

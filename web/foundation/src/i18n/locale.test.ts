@@ -11,8 +11,8 @@ import {
   subscribe,
   translate,
 } from './locale';
-import { en, type MessageKey } from './messages/en';
-import { ru } from './messages/ru';
+import type { MessageKey } from './keys';
+import { en, ru } from './tables';
 
 const placeholders = (text: string) => [...text.matchAll(/\{([A-Za-z0-9_]+)\}/gu)].map((match) => match[1]).sort();
 

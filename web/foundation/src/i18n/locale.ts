@@ -1,11 +1,11 @@
 // The page's language: which of the two tables speaks, how a key becomes a
 // text, and who is told when the language changes.
 import { LOCAL_KEYS, readText, writeText } from '../store/storage';
-import { en, type MessageKey } from './messages/en';
-import { ru } from './messages/ru';
+import type { MessageKey, MessageParams } from './keys';
+import { en, ru } from './tables';
 
 export type Locale = 'en' | 'ru';
-export type MessageParams = Readonly<Record<string, string | number>>;
+export type { MessageParams } from './keys';
 
 const TABLES: Readonly<Record<Locale, Readonly<Record<string, string>>>> = { en, ru };
 

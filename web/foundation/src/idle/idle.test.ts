@@ -1,8 +1,11 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { AppStore, type AppState } from '../store/appStore';
+import type { AppState, AppStore } from '../store/appStore';
+import { storeFromStorage } from '../store/initialState';
 import { busyReasons, isOfficeIdle, registerBusyCondition } from './idle';
 import { registerPageConditions } from './pageConditions';
+
+const CONVERSATION = { kind: 'r', area: 'aurora', meeting: false, name: 'Aurora', members: [1], state: 'live', chatKey: 1 } as const;
 
 describe('idle test', () => {
   let store: AppStore;
@@ -10,7 +13,7 @@ describe('idle test', () => {
   const LIVE: Partial<AppState> = { phase: 'play', ready: true, conn: 'open' };
 
   beforeEach(() => {
-    store = AppStore.fromStorage();
+    store = storeFromStorage();
     unregister = registerPageConditions(store);
     store.patch(LIVE);
     document.body.innerHTML = '';
@@ -28,8 +31,8 @@ describe('idle test', () => {
     ['the entry screen', { phase: 'join' }, 'office-not-live'],
     ['an office not drawn yet', { ready: false }, 'office-not-live'],
     ['a reconnecting link', { conn: 'reconnecting' }, 'office-not-live'],
-    ['a conversation', { conv: { id: 1 } }, 'conversation'],
-    ['a loudspeaker', { spotlight: { id: 2 } }, 'loudspeaker'],
+    ['a conversation', { conv: CONVERSATION }, 'conversation'],
+    ['a loudspeaker', { spotlight: { id: 2, name: 'Bob', me: false, state: 'live', floor: false } }, 'loudspeaker'],
     ['screen sharing', { sharing: true }, 'screen-sharing'],
     ['a game table', { myTable: 4 }, 'game-table'],
     ['a sign-in prompt', { authPrompt: { reason: 'needed' } }, 'sign-in-prompt'],

@@ -1,7 +1,8 @@
-// The idle conditions that the page foundation owns: the office must be
-// shown, drawn and connected, with no call, loudspeaker, sharing, game
-// table or sign-in prompt, and nothing on the page in use (full screen, a
-// dialog or scrim, a focused field).
+// The idle conditions of the page: those of every feature (the office must
+// be shown, drawn and connected, with no call, loudspeaker, sharing, game
+// table or sign-in prompt; see features.ts), and nothing on the page in use
+// (full screen, a dialog or scrim, a focused field).
+import { BUSY_CONDITIONS } from '../featureAssembly';
 import type { AppStore } from '../store/appStore';
 import { registerBusyCondition } from './idle';
 
@@ -16,15 +17,7 @@ export function focusedFieldIn(doc: Document): boolean {
 
 export function registerPageConditions(store: AppStore, doc: Document = document): () => void {
   const removers = [
-    registerBusyCondition('office-not-live', () => {
-      const { phase, ready, conn } = store.get();
-      return phase !== 'play' || !ready || conn !== 'open';
-    }),
-    registerBusyCondition('conversation', () => store.get().conv !== null),
-    registerBusyCondition('loudspeaker', () => store.get().spotlight !== null),
-    registerBusyCondition('screen-sharing', () => store.get().sharing),
-    registerBusyCondition('game-table', () => store.get().myTable !== 0),
-    registerBusyCondition('sign-in-prompt', () => store.get().authPrompt !== null),
+    ...Object.entries(BUSY_CONDITIONS).map(([name, isBusy]) => registerBusyCondition(name, () => isBusy(store.get()))),
     // Some engines leave fullscreenElement undefined rather than null.
     registerBusyCondition('full-screen', () => Boolean(doc.fullscreenElement)),
     registerBusyCondition('dialog', () => doc.querySelector(DIALOG_SELECTOR) !== null),

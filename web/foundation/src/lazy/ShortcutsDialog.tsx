@@ -1,6 +1,6 @@
 // The list of keyboard shortcuts ("?").
 import { translate } from '../i18n/locale';
-import type { MessageKey } from '../i18n/messages/en';
+import type { MessageKey } from '../i18n/keys';
 import { CloseRow } from '../ui/CloseRow';
 import { Dialog } from '../ui/Dialog';
 

@@ -7,7 +7,7 @@ import type { ProviderConnection, ProviderId, ProviderSettingKey } from '../cont
 import { openProviderInHost } from '../desktop/hostBridge';
 import { onPageEvent, sendPageEvent } from '../events/pageEvents';
 import { translate } from '../i18n/locale';
-import type { MessageKey } from '../i18n/messages/en';
+import type { MessageKey } from '../i18n/keys';
 import { useStore } from '../store';
 import { changeSetting, disconnect, finishConnection, loadProviders, PROVIDERS, startConnection, type ProviderList } from './api';
 import { FlowPoller, forgetFlow, loadFlow, saveFlow, type PendingFlow } from './flow';

@@ -2,7 +2,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { sendPageEvent } from '../events/pageEvents';
 import { setLocale } from '../i18n/locale';
-import { AppStore } from '../store/appStore';
+import type { AppStore } from '../store/appStore';
+import { storeFromStorage } from '../store/initialState';
 import { answers, fakeApi, json } from '../test/fakeApi';
 import { claimEventDelivery, claimReceipts, deviceId, FallbackDeliveryStore, MemoryDeliveryStore, newDeviceId, type DeliveryStore } from './delivery';
 import { CalendarReminders, nextPollSeconds } from './reminders';
@@ -15,7 +16,7 @@ beforeEach(() => {
   vi.useFakeTimers();
   localStorage.clear();
   setLocale('en');
-  store = AppStore.fromStorage();
+  store = storeFromStorage();
 });
 afterEach(() => {
   vi.unstubAllGlobals();
@@ -131,7 +132,7 @@ describe('calendar reminders', () => {
 
   it.each([
     ['sounds off', { sounds: false }, {}],
-    ['quiet during a call', { quietInCall: true }, { conv: { id: 1 } }],
+    ['quiet during a call', { quietInCall: true }, { conv: { kind: 'r', area: 'aurora', meeting: false, name: 'Aurora', members: [1], state: 'live', chatKey: 1 } as const }],
   ])('no sound with %s', async (_name, settings, patch) => {
     store.patch({ settings: { ...store.get().settings, ...settings }, ...patch });
     fakeApi({ 'GET /api/providers': CONNECTED, 'POST /api/providers/reminders': { next: 60, notices: [{ receipt: 'g1-s', mirror: false, offset: 0, title: 'T', sound: true }] } });

@@ -1,10 +1,10 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { onPageEvent } from '../events/pageEvents';
-import { AppStore } from '../store/appStore';
 import { withSpaceHeader } from './fetchWrapper';
 import { isHubPath, slugFromPath } from './slug';
 import { SpaceRouter, type RouterWindow } from './spaceRouter';
+import { storeFromStorage } from '../store/initialState';
 
 describe('space addresses', () => {
   it.each([
@@ -150,7 +150,7 @@ describe('SpaceRouter', () => {
 
   function setup(url = '/s/alpha') {
     const win = new FakeWindow(url);
-    const store = AppStore.fromStorage();
+    const store = storeFromStorage();
     store.patch({ spaces: [{ slug: 'alpha', name: 'Alpha' }, { slug: 'beta', name: 'Beta' }] });
     const router = new SpaceRouter(win, store);
     router.installHistory();

@@ -13,7 +13,8 @@ import { appStore } from '../store';
 import { LOCAL_KEYS, readText, tryRemoveKey, tryWriteText } from '../store/storage';
 import { pageAlerts } from './alerts';
 import { sessionFeatures } from './features';
-import { OfficeSession, type SessionPage } from './OfficeSession';
+import { OfficeSession } from './OfficeSession';
+import type { SessionPage } from './page';
 import { sceneFactory } from './scene';
 
 // Where a modal layer, an editor or a conversation workspace has the keys.

@@ -3,10 +3,9 @@
 // reads about the page and the characters.
 import type { WorldEnv, WorldReports, WorldSends } from '@zarn/world';
 import type { ClientMessage } from '../contract/protocol';
-import type { MessageParams } from '../i18n/locale';
-import type { MessageKey } from '../i18n/messages/en';
+import type { MessageKey, MessageParams } from '../i18n/keys';
 import type { AppStore } from '../store/appStore';
-import type { SessionPage } from './OfficeSession';
+import type { SessionPage } from './page';
 import { PLAIN_LOOK, type OfficeScene } from './scene';
 
 export function worldSends(session: { send(message: ClientMessage): boolean; toggleHand(): boolean }): WorldSends {

@@ -1,7 +1,8 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { failReads, failWrites, recordWrites, restoreStorage } from '../test/storageFault';
-import { AppStore } from './appStore';
+import type { AppStore } from './appStore';
+import { storeFromStorage } from './initialState';
 import { DEFAULT_AVATAR, DEFAULT_PREFS, DEFAULT_SETTINGS, normaliseAvatar } from './records';
 
 beforeEach(() => {
@@ -14,7 +15,7 @@ afterEach(() => {
 
 describe('AppStore snapshot', () => {
   it('a patch makes a new snapshot by shallow merge and notifies every subscriber until it unsubscribes', () => {
-    const store = AppStore.fromStorage();
+    const store = storeFromStorage();
     const before = store.get();
     const seen: string[] = [];
     const stopA = store.subscribe(() => seen.push(`a:${store.get().phase}`));
@@ -30,7 +31,7 @@ describe('AppStore snapshot', () => {
   it('starts with the initial values and the saved records', () => {
     localStorage.setItem('slatebay.prefs', JSON.stringify({ micOn: false, camOn: true }));
     localStorage.setItem('slatebay.settings', JSON.stringify({ debug: true }));
-    const state = AppStore.fromStorage().get();
+    const state = storeFromStorage().get();
     expect(state).toMatchObject({
       phase: 'boot',
       conn: 'connecting',
@@ -62,7 +63,7 @@ describe('saved records', () => {
     if (text !== null) {
       for (const key of ['slatebay.settings', 'slatebay.prefs', 'slatebay.avatar']) localStorage.setItem(key, text);
     }
-    const state = AppStore.fromStorage().get();
+    const state = storeFromStorage().get();
     expect(state.settings).toEqual(DEFAULT_SETTINGS);
     expect(state.prefs).toEqual(DEFAULT_PREFS);
     expect(state.myAvatar).toEqual(DEFAULT_AVATAR);
@@ -70,12 +71,12 @@ describe('saved records', () => {
 
   it('a saved field of the wrong type keeps its default, other fields are kept', () => {
     localStorage.setItem('slatebay.settings', JSON.stringify({ maxVideos: 'many', debug: true, skipWelcome: true }));
-    expect(AppStore.fromStorage().get().settings).toEqual({ ...DEFAULT_SETTINGS, debug: true, skipWelcome: true });
+    expect(storeFromStorage().get().settings).toEqual({ ...DEFAULT_SETTINGS, debug: true, skipWelcome: true });
   });
 
   it('unreadable storage yields the defaults instead of failing the start', () => {
     failReads();
-    const state = AppStore.fromStorage().get();
+    const state = storeFromStorage().get();
     expect(state.settings).toEqual(DEFAULT_SETTINGS);
     expect(state.prefs).toEqual(DEFAULT_PREFS);
   });
@@ -91,7 +92,7 @@ describe('saved records', () => {
 
 describe('saving', () => {
   it('saveSettings writes the merged record, then patches', () => {
-    const store = AppStore.fromStorage();
+    const store = storeFromStorage();
     store.saveSettings({ minimap: false });
     expect(JSON.parse(localStorage.getItem('slatebay.settings') ?? '')).toEqual({ ...DEFAULT_SETTINGS, minimap: false });
     expect(store.get().settings.minimap).toBe(false);
@@ -108,7 +109,7 @@ describe('saving', () => {
       store.saveAvatar({ ...DEFAULT_AVATAR, sk: 9 });
     }],
   ])('%s leaves the store unchanged and passes the error on when the write fails', (_name, key, save) => {
-    const store = AppStore.fromStorage();
+    const store = storeFromStorage();
     const before = store.get();
     const listener = vi.fn();
     store.subscribe(listener);
@@ -121,7 +122,7 @@ describe('saving', () => {
   });
 
   it('saveAvatar stores the normalised avatar', () => {
-    const store = AppStore.fromStorage();
+    const store = storeFromStorage();
     store.saveAvatar({ ...DEFAULT_AVATAR, co: '', lk: [1], pt: 3 });
     expect(store.get().myAvatar).toEqual(DEFAULT_AVATAR);
     expect(JSON.parse(localStorage.getItem('slatebay.avatar') ?? '')).toEqual(DEFAULT_AVATAR);
@@ -133,7 +134,7 @@ describe('savePrefsAndSettings', () => {
   const OLD_SETTINGS = JSON.stringify({ ...DEFAULT_SETTINGS, eco: true });
 
   it('writes prefs, settings and photo in that order, then patches once', () => {
-    const store = AppStore.fromStorage();
+    const store = storeFromStorage();
     const order: string[] = [];
     recordWrites(order);
     const listener = vi.fn();
@@ -146,7 +147,7 @@ describe('savePrefsAndSettings', () => {
   });
 
   it('an empty settings part writes no settings', () => {
-    const store = AppStore.fromStorage();
+    const store = storeFromStorage();
     store.savePrefsAndSettings({ noise: 'strong' }, {});
     expect(localStorage.getItem('slatebay.settings')).toBeNull();
     expect(store.get().prefs.noise).toBe('strong');
@@ -160,7 +161,7 @@ describe('savePrefsAndSettings', () => {
     ['photo, keys without a previous value removed', 'zarn.bgPhoto', { 'slatebay.prefs': null, 'slatebay.settings': null, 'zarn.bgPhoto': null }],
   ])('a failed %s write rolls back what was written and leaves the store unchanged', (_name, failing, saved) => {
     for (const [key, value] of Object.entries(saved)) if (value !== null) localStorage.setItem(key, value);
-    const store = AppStore.fromStorage();
+    const store = storeFromStorage();
     const before = store.get();
     failWrites([failing]);
     expect(() => {
@@ -174,7 +175,7 @@ describe('savePrefsAndSettings', () => {
 describe('toast', () => {
   it('shows for 4 s by default', () => {
     vi.useFakeTimers();
-    const store = AppStore.fromStorage();
+    const store = storeFromStorage();
     store.toast('Saved');
     vi.advanceTimersByTime(3999);
     expect(store.get().toast).toBe('Saved');
@@ -184,7 +185,7 @@ describe('toast', () => {
 
   it('a newer toast replaces the older one and gets its own full duration', () => {
     vi.useFakeTimers();
-    const store = AppStore.fromStorage();
+    const store = storeFromStorage();
     store.toast('first');
     vi.advanceTimersByTime(3000);
     store.toast('second');
@@ -197,7 +198,7 @@ describe('toast', () => {
 
   it('takes its own duration', () => {
     vi.useFakeTimers();
-    const store = AppStore.fromStorage();
+    const store = storeFromStorage();
     store.toast('long', 7000);
     vi.advanceTimersByTime(6999);
     expect(store.get().toast).toBe('long');

@@ -1,8 +1,9 @@
 // The page's one store, created when the module initialises (it reads the
 // saved records then).
-import { AppStore, useStoreOf, type AppState } from './appStore';
+import { useStoreOf, type AppState } from './appStore';
+import { storeFromStorage } from './initialState';
 
-export const appStore = AppStore.fromStorage();
+export const appStore = storeFromStorage();
 
 export function useStore<T>(selector: (state: AppState) => T): T {
   return useStoreOf(appStore, selector);

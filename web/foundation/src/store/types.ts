@@ -44,11 +44,6 @@ export interface NearbyPrefs {
   readonly share: boolean;
 }
 
-export interface NearbyAudience {
-  readonly listening: readonly number[];
-  readonly listeners: readonly number[];
-}
-
 // Records whose content belongs to the feature that owns them (the world
 // protocol, chat, games, ...): the store only holds and hands them on.
 export type FeatureRecord = Readonly<Record<string, unknown>>;

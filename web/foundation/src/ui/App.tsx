@@ -2,14 +2,14 @@
 // phase, the welcome flag and the address (hub pages over the office or
 // alone). Subscribing to the language re-renders every view on a change.
 import { useEffect, useRef, useState, useSyncExternalStore } from 'react';
-import { basicBootstrap } from '../boot/bootstrap';
+import { basicBootstrap } from '../boot/basicBootstrap';
 import { LazyHub, LazyNotices } from '../boot/lazyModules';
 import { onPageEvent } from '../events/pageEvents';
 import { currentLocale, subscribe } from '../i18n/locale';
 import { isHubPath, loadSpaces, setSpace, spaceRouter } from '../router';
 import { slot } from '../slots';
 import { appStore, useStore } from '../store';
-import { EntryScreen } from './EntryScreen';
+import { EntrySlot } from './EntrySlot';
 import { Lazy } from './Lazy';
 import { LoadingScreen } from './LoadingScreen';
 import { OfficeView } from './office/OfficeView';
@@ -104,7 +104,7 @@ export function App() {
         <SignInPrompt />
       </>
     ) : (
-      <EntryScreen />
+      <EntrySlot />
     );
   } else if (hub && deferred) {
     screen = (

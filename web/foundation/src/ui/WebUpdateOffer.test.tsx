@@ -3,7 +3,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setLocale } from '../i18n/locale';
 import { isOfficeIdle } from '../idle/idle';
 import { registerPageConditions } from '../idle/pageConditions';
-import { AppStore } from '../store/appStore';
+import type { AppStore } from '../store/appStore';
+import { storeFromStorage } from '../store/initialState';
 import { byText, click, render, type Rendered } from '../test/render';
 import { BuildCheck } from '../webUpdate/buildCheck';
 import { WebUpdateOffer } from './WebUpdateOffer';
@@ -21,7 +22,7 @@ describe('"Refresh Zarn"', () => {
 
   beforeEach(async () => {
     setLocale('en');
-    store = AppStore.fromStorage();
+    store = storeFromStorage();
     // The office shown, drawn and connected, nothing else going on.
     store.patch({ phase: 'play', ready: true, conn: 'open' });
     unregister = registerPageConditions(store);

@@ -1,11 +1,6 @@
-// English texts: the reference table, and the fallback for every key.
-import { accountPairs } from './accounts';
-import { hubTable } from './hub';
-import { pairTable } from './pairs';
-import { providerPairs } from './providers';
-import { sessionPairs } from './session';
-
-const main = {
+// The page's own English texts (the shell, the entry, the office frame,
+// shortcuts and area names); each feature brings its own (see i18n/tables.ts).
+export const pageEn = {
   'app.name': 'Zarn',
   'app.loadFailed': 'This part of Zarn could not be loaded. Check your connection and try again.',
   'boot.loading': 'Loading',
@@ -36,15 +31,7 @@ const main = {
   'office.unavailable': 'The office map is not available in this version yet.',
   'office.loadFailed': 'The office could not load. Please try entering again.',
 
-  'space.denied': 'You do not have access to that space. Here is yours.',
-  'space.new': 'New space',
-  'space.newIntro': 'A space is an office of its own: its map, people and chat. You will be its administrator.',
 
-  'webUpdate.notice': 'There’s a new Zarn interface.',
-  'webUpdate.refresh': 'Refresh Zarn',
-  'webUpdate.confirm': 'Update the interface? The office will reload when your call and current work are finished.',
-  'webUpdate.confirmYes': 'Update',
-  'webUpdate.waiting': 'Zarn will refresh when the call or current work is finished.',
 
   'rail.label': 'Navigation',
   'rail.workspace': 'Spaces and workspace',
@@ -166,7 +153,3 @@ const main = {
   'area.floorHall': 'Hall',
   'area.office': 'Office {number}',
 } as const;
-
-export const en = { ...main, ...hubTable(0), ...pairTable(accountPairs, 0), ...pairTable(providerPairs, 0), ...pairTable(sessionPairs, 0) };
-
-export type MessageKey = keyof typeof en;

@@ -1,12 +1,7 @@
-// Russian texts: the same keys and placeholders as the English table.
-import type { MessageKey } from './en';
-import { accountPairs } from './accounts';
-import { hubTable } from './hub';
-import { pairTable } from './pairs';
-import { providerPairs } from './providers';
-import { sessionPairs } from './session';
+// The page's own Russian texts: the same keys and placeholders as pageEn.
+import type { pageEn } from './en';
 
-const main = {
+export const pageRu: Record<keyof typeof pageEn, string> = {
   'app.name': 'Zarn',
   'app.loadFailed': 'Не удалось загрузить эту часть Zarn. Проверьте подключение и попробуйте ещё раз.',
   'boot.loading': 'Загрузка',
@@ -37,15 +32,7 @@ const main = {
   'office.unavailable': 'Карта офиса в этой версии пока недоступна.',
   'office.loadFailed': 'Не удалось загрузить офис. Попробуйте войти ещё раз.',
 
-  'space.denied': 'У вас нет доступа к этому пространству. Вот ваше.',
-  'space.new': 'Новое пространство',
-  'space.newIntro': 'Пространство — это отдельный офис: своя карта, люди и чат. Вы станете его администратором.',
 
-  'webUpdate.notice': 'Вышел новый интерфейс Zarn.',
-  'webUpdate.refresh': 'Обновить Zarn',
-  'webUpdate.confirm': 'Обновить интерфейс? Офис перезагрузится, когда закончатся звонок и текущая работа.',
-  'webUpdate.confirmYes': 'Обновить',
-  'webUpdate.waiting': 'Zarn обновится, когда закончатся звонок или текущая работа.',
 
   'rail.label': 'Навигация',
   'rail.workspace': 'Пространства и рабочее место',
@@ -166,6 +153,4 @@ const main = {
   'area.studio': 'Студия',
   'area.floorHall': 'Холл',
   'area.office': 'Кабинет {number}',
-} as const;
-
-export const ru: Record<MessageKey, string> = { ...main, ...hubTable(1), ...pairTable(accountPairs, 1), ...pairTable(providerPairs, 1), ...pairTable(sessionPairs, 1) };
+};

@@ -8,10 +8,12 @@ import { translate } from '../../i18n/locale';
 import { RealtimeSocket } from '../../realtime/RealtimeSocket';
 import { SocketScript } from '../../realtime/testing/scriptedSocket';
 import { DEFAULT_AVATAR, DEFAULT_PREFS, DEFAULT_SETTINGS } from '../../store/records';
-import { AppStore, initialState } from '../../store/appStore';
+import { AppStore } from '../../store/appStore';
+import { initialState } from '../../store/initialState';
 import type { SessionAlerts } from '../alerts';
 import type { SessionFeatures } from '../features';
-import { OfficeSession, type SessionPage } from '../OfficeSession';
+import { OfficeSession } from '../OfficeSession';
+import type { SessionPage } from '../page';
 import type { OfficeScene, SceneFactory, SceneHooks } from '../scene';
 
 export const MAP: MapRecord = {

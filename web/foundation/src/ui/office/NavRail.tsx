@@ -2,7 +2,7 @@
 // settings and the own profile.
 import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { translate } from '../../i18n/locale';
-import type { MessageKey } from '../../i18n/messages/en';
+import type { MessageKey } from '../../i18n/keys';
 import { switchSpace } from '../../router';
 import { useStore } from '../../store';
 import type { DialogName } from './dialogs';

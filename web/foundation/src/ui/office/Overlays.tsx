@@ -10,7 +10,7 @@ import { GateDialog } from '../../doors/GateDialog';
 import { ProfileProviders, pullRequestObjectId, PullRequestSource } from '../../providers/panels';
 import { ReminderHost } from '../../providers/ReminderHost';
 import { officeSession } from '../../session';
-import { LeadRequestDialog, WaveCard } from '../../session/SocialCards';
+import { LeadRequestDialog, WaveCard } from '../../people/SocialCards';
 import { translate } from '../../i18n/locale';
 import { slot } from '../../slots';
 import { appStore, useStore } from '../../store';

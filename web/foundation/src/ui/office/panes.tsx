@@ -2,7 +2,7 @@
 // shows what it is for and that it is not available yet.
 import { useMemo, useState, type Ref } from 'react';
 import { translate } from '../../i18n/locale';
-import type { MessageKey } from '../../i18n/messages/en';
+import type { MessageKey } from '../../i18n/keys';
 import { useStore } from '../../store';
 import { EmptyState } from '../EmptyState';
 

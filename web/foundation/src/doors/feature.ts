@@ -1,0 +1,19 @@
+// Doors to other spaces.
+import type { PageFeature } from '../PageFeature';
+import type { GateOffer } from '../store/types';
+import { doorsHandlers } from './handlers';
+import { doorsTexts } from './texts';
+
+declare module '../store/appState' {
+  interface AppState {
+    readonly gate: GateOffer | null;
+  }
+}
+
+export const doorsFeature = {
+  name: 'doors',
+  texts: doorsTexts,
+  initialState: () => ({ gate: null }),
+  handlers: doorsHandlers,
+  raises: ['zarn:pause-input'],
+} satisfies PageFeature;

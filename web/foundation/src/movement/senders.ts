@@ -1,0 +1,14 @@
+// What the member asks of the service about moving: walking to a tile or a
+// person, following, leading, locating someone and going home.
+import type { SenderContext } from '../session/context';
+
+export const movementSenders = {
+  goToTile: (ctx: SenderContext, x: number, y: number): void => {
+    ctx.world?.goToCell(Math.floor(x), Math.floor(y));
+  },
+  goToPerson: (ctx: SenderContext, id: number): boolean => ctx.send({ t: 'go', id }),
+  follow: (ctx: SenderContext, id: number): boolean => ctx.send({ t: 'fol', id }),
+  lead: (ctx: SenderContext, id: number): boolean => ctx.send({ t: 'lead', id }),
+  locate: (ctx: SenderContext, id: number): boolean => ctx.send({ t: 'loc', id }),
+  home: (ctx: SenderContext): boolean => ctx.send({ t: 'home' }),
+};

@@ -1,0 +1,22 @@
+// Texts of people and presence, as (English, Russian) pairs.
+import type { Pairs } from '../i18n/messages/pairs';
+
+export const peopleTexts = {
+  'wave.ok': ['You waved at {name}.', 'Вы помахали: {name}.'],
+  'wave.busy': ["{name} is busy and won't be disturbed.", '{name} сейчас занят(а) и просит не беспокоить.'],
+  'wave.away': ['{name} is away.', '{name} сейчас нет на месте.'],
+  'wave.offline': ['{name} is not online.', '{name} не в сети.'],
+  'wave.incoming': ['{name} waved at you 👋', '{name} машет вам 👋'],
+  'wave.back': ['Wave back', 'Помахать в ответ'],
+  'wave.walkTo': ['Walk to them', 'Подойти'],
+  'wave.dismiss': ['Dismiss', 'Закрыть'],
+  'friend.request': ['{name} wants to be friends', '{name} хочет дружить'],
+  'friend.accepted': ['{name} is your friend now', '{name} теперь ваш друг'],
+  'friend.changeFailed': ['Could not change the friendship', 'Не удалось изменить дружбу'],
+} as const satisfies Pairs;
+
+declare module '../i18n/keys' {
+  interface PageTexts {
+    people: typeof peopleTexts;
+  }
+}

@@ -1,0 +1,52 @@
+// @vitest-environment happy-dom
+// The office session's rooms and knocks: what it sends and what the messages it receives do.
+import { describe, expect, it } from 'vitest';
+import { harness } from '../session/testing/harness';
+import { itHandles, itSends, setUpSessionTests } from '../session/testing/cases';
+
+setUpSessionTests();
+
+describe('OfficeSession sending methods', () => {
+  itSends([
+    { name: 'lock', call: (t) => t.session.lock(false), sent: { t: 'lock', b: false } },
+    { name: 'knock', call: (t) => t.session.knock(0), sent: { t: 'knock', n: 0 } },
+    { name: 'answerKnock', call: (t) => t.session.answerKnock(7, true), sent: { t: 'kans', id: 7, b: true } },
+    { name: 'deskCheck', call: (t) => t.session.deskCheck(3), sent: { t: 'desk_check', id: 3 } },
+  ]);
+});
+
+describe('OfficeSession handlers', () => {
+  it('knock answers clear the pending knock', async () => {
+    const t = harness();
+    await t.start();
+    t.receive({ t: 'knk', id: 7, n: 'Bob', a: 'Aurora room' });
+    t.session.answerKnock(7, false);
+    expect(t.store.get().knock).toBeNull();
+    expect(t.sent().at(-1)).toEqual({ t: 'kans', id: 7, b: false });
+  });
+
+  itHandles([
+    { name: 'knk stores the knock with its cue and notice; knk done clears it', messages: [{ t: 'knk', id: 7, n: 'Bob', a: 'Aurora room' }], check: (t) => {
+      expect(t.store.get().knock).toEqual({ id: 7, name: 'Bob', area: 'Aurora room' });
+      expect(t.alerts.cues).toEqual(['knock']);
+      expect(t.alerts.notices).toEqual(['Knock · Aurora room']);
+      t.receive({ t: 'knk', id: 8, done: true });
+      expect(t.store.get().knock).not.toBeNull();
+      t.receive({ t: 'knk', id: 7, done: true });
+      expect(t.store.get().knock).toBeNull();
+    } },
+    { name: 'knr "ok" toasts the entry', messages: [{ t: 'knr', st: 'ok', a: 'Aurora room' }], check: (t) => { expect(t.store.get().toast).toBe('You can now enter Aurora room.'); } },
+    { name: 'knr "wait" toasts the wait', messages: [{ t: 'knr', st: 'wait', a: 'Aurora room' }], check: (t) => { expect(t.store.get().toast).toBe('Knocking on Aurora room. Waiting for an answer…'); } },
+    { name: 'deny and ac update locks, denials and counts', messages: [{ t: 'deny', d: [1], lk: [0, 1] }, { t: 'ac', c: [0, 12] }], check: (t) => {
+      expect(t.store.get().locked).toEqual([0, 1]);
+      expect([...(t.session.world?.deny ?? [])]).toEqual([1]);
+      expect(t.store.get().areaCounts).toEqual([0, 12]);
+    } },
+    { name: 'obj opens the object', messages: [{ t: 'obj', k: 'note', l: 'Menu', d: 'Soup' }], check: (t) => { expect(t.store.get().object).toEqual({ k: 'note', l: 'Menu', d: 'Soup' }); } },
+    { name: 'office renames the office and reloads the spaces', messages: [{ t: 'office', n: 'New name' }], check: (t) => {
+      expect(t.store.get().office).toBe('New name');
+      expect(t.store.get().space.name).toBe('New name');
+      expect(t.router.spaces).toBe(1);
+    } },
+  ]);
+});

@@ -1,0 +1,2 @@
+// Someone knocking on the member's locked room.
+export type Knock = { readonly id: number; readonly name: string; readonly area: string };
