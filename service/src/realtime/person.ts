@@ -3,7 +3,7 @@
 import type { AvatarRecord, PersonRecord, Role, ServerMessage, Status } from '../../../web/foundation/src/contract/protocol';
 import type { UserKind } from '../accounts/users';
 import { WalkingBody } from './walkingBody';
-import { TokenBucket } from './bucket';
+import { TokenBucket } from '@zarn/contract';
 
 /** What the hub needs of a socket. */
 export interface Link {

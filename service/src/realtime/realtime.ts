@@ -11,7 +11,7 @@ import type { LogSink } from '../log';
 import { loadMap } from '../maps/maps';
 import type { Presence } from '../people/presence';
 import { SLUG, spaceAccess, userSpaces, type Access } from '../spaces/spaces';
-import { TokenBucket } from './bucket';
+import { TokenBucket } from '@zarn/contract';
 import { FEATURES } from './features';
 import { readFrame } from './frame';
 import { SpaceHub } from './hub';

@@ -5,7 +5,7 @@
 // conversations nobody is in one, so it is not accepted.
 import type { ChatEntry, ClientMessageOf } from '../../../../web/foundation/src/contract/protocol';
 import { textLength } from '../../api/body';
-import { TokenBucket } from '../bucket';
+import { TokenBucket } from '@zarn/contract';
 import { officeHistory, replyTarget, saveChat } from '../chatStore';
 import { on } from '../decoders';
 import type { Feature, Hub } from '../feature';

@@ -3,7 +3,7 @@
 // which area is roomAccess.ts.
 import type { ClientMessageOf, KnockNotice } from '../../../../web/foundation/src/contract/protocol';
 import { canLockRoom, distanceToRect, footprintRect, INTERACT_REACH, KNOCK_REACH } from '@zarn/world';
-import { TokenBucket } from '../bucket';
+import { TokenBucket } from '@zarn/contract';
 import { on } from '../decoders';
 import type { Feature, Hub } from '../feature';
 import { perHub, perPerson } from '../featureState';

@@ -3,7 +3,7 @@
 // batches to /api/diagnostics. Recording never throws and never blocks:
 // storage and network failures are swallowed.
 import { installHooks, type DiagnosticContext, type DiagnosticsPage, type InstallOptions } from './install';
-import { TokenBucket } from './tokenBucket';
+import { TokenBucket } from '@zarn/contract';
 import {
   cleanData,
   errorCode,
@@ -16,7 +16,7 @@ import {
 export const RING_SIZE = 128;
 export const BATCH_SIZE = 16;
 export const BUCKET_CAPACITY = 20;
-export const BUCKET_REFILL_PER_MS = 0.002;
+export const BUCKET_REFILL_PER_SECOND = 2;
 export const UPLOAD_TIMEOUT_MS = 5000;
 export const FAILURE_BACKOFF_MS = 60_000;
 export const MAX_AGE_MS = 24 * 60 * 60 * 1000;
@@ -59,7 +59,7 @@ export class DiagnosticsLog {
   private ack = 0;
   private seq = 0;
   private ring: DiagnosticRecord[] = [];
-  private readonly bucket = new TokenBucket(BUCKET_CAPACITY, BUCKET_REFILL_PER_MS);
+  private readonly bucket = new TokenBucket(BUCKET_CAPACITY, BUCKET_REFILL_PER_SECOND, () => this.env.now());
   private context: DiagnosticContext = () => ({});
   private allowed: () => boolean = () => false;
   private uploading = false;
@@ -98,7 +98,7 @@ export class DiagnosticsLog {
   // Returns false when the bucket had no token left.
   record(event: DiagnosticEvent, fields?: Readonly<Record<string, unknown>>): boolean {
     const now = this.env.now();
-    if (!this.bucket.take(now)) return false;
+    if (!this.bucket.take()) return false;
     this.load();
     let context: Readonly<Record<string, unknown>> = {};
     try {

@@ -2,60 +2,10 @@
 // only (never conversation content), and the error-name table used for
 // `code`.
 
-export const DIAGNOSTIC_EVENTS = [
-  'boot',
-  'heartbeat',
-  'page_hide',
-  'visibility',
-  'network',
-  'js_error',
-  'rejection',
-  'loop_stall',
-  'render_stall',
-  'ws_connect',
-  'ws_open',
-  'ws_close',
-  'ws_stop',
-  'ws_stalled',
-  'media_join',
-  'media_live',
-  'media_failure',
-  'media_reconnecting',
-  'media_disconnected',
-  'media_leave',
-  'media_device_error',
-  'conversation_join',
-  'conversation_leave',
-  'status',
-  'consent',
-  'session_start',
-  'session_stop',
-  'media_retry',
-  'media_audio_blocked',
-] as const;
+import { DIAGNOSTIC_EVENTS, FIELD_MAX, FIELD_MIN, NUMERIC_FIELDS, type DiagnosticEvent, type NumericField } from '@zarn/contract';
 
-export type DiagnosticEvent = (typeof DIAGNOSTIC_EVENTS)[number];
+export { DIAGNOSTIC_EVENTS, FIELD_MAX, FIELD_MIN, NUMERIC_FIELDS, type DiagnosticEvent, type NumericField };
 
-export const NUMERIC_FIELDS = [
-  'code',
-  'ms',
-  'line',
-  'column',
-  'conn',
-  'call',
-  'members',
-  'tiles',
-  'flags',
-  'fps',
-  'visible',
-  'online',
-  'status',
-  'intentional',
-  'target',
-  'attempt',
-] as const;
-
-export type NumericField = (typeof NUMERIC_FIELDS)[number];
 export type DiagnosticData = Partial<Record<NumericField, number>>;
 
 export interface DiagnosticRecord {
@@ -67,9 +17,6 @@ export interface DiagnosticRecord {
 
 const EVENT_SET: ReadonlySet<string> = new Set(DIAGNOSTIC_EVENTS);
 const FIELD_SET: ReadonlySet<string> = new Set(NUMERIC_FIELDS);
-
-export const FIELD_MIN = -1;
-export const FIELD_MAX = 3_600_000;
 
 export function isDiagnosticEvent(name: unknown): name is DiagnosticEvent {
   return typeof name === 'string' && EVENT_SET.has(name);

@@ -1,7 +1,7 @@
 // What the member tells the service about themselves: status, note, media
 // consent, nearby preferences, the foreground application, emotes, the hand
 // and waves.
-import type { Status } from '../contract/protocol';
+import { cutGraphemes, type Status } from '@zarn/contract';
 import type { SenderContext } from '../session/context';
 import { nearbyMessage } from './nearby';
 
@@ -38,8 +38,7 @@ export const peopleSenders = {
   },
   // Kept for the next greetings too; an empty note clears it.
   note: (ctx: SenderContext, value: string): boolean => {
-    const graphemes = Array.from(new Intl.Segmenter().segment(value.trim()), (part) => part.segment);
-    const note = graphemes.slice(0, NOTE_LIMIT).join('');
+    const note = cutGraphemes(value.trim(), NOTE_LIMIT);
     ctx.page.writeNote(note);
     return ctx.send({ t: 'note', text: note });
   },

@@ -3,6 +3,7 @@
 // and the service's close codes (4001 replaced by another tab, 4003 evicted).
 // Every callback first checks that its socket is still the current one, so
 // events of a socket that `connect()` replaced are ignored.
+import { isPlainObject } from '@zarn/contract';
 import { BACKOFF_AFTER_STALL_MS, BACKOFF_START_MS, jitteredDelay, nextBackoff } from './backoff';
 
 export type SocketState = 'connecting' | 'open' | 'reconnecting' | 'replaced';
@@ -50,7 +51,7 @@ export interface SocketEnv {
 export type RealtimeMessage = { readonly t: string } & Readonly<Record<string, unknown>>;
 
 function isMessage(value: unknown): value is RealtimeMessage {
-  return typeof value === 'object' && value !== null && !Array.isArray(value) && typeof (value as { t?: unknown }).t === 'string';
+  return isPlainObject(value) && typeof value['t'] === 'string';
 }
 
 export class RealtimeSocket {

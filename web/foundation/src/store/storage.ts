@@ -95,6 +95,4 @@ export function tryRemoveKey(key: string, which: StorageArea = 'local'): boolean
   }
 }
 
-export function isPlainObject(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
+export { isPlainObject } from '@zarn/contract';
