@@ -29,6 +29,24 @@ export default tseslint.config(
     languageOptions: { globals: globals.node },
   },
   {
+    // Workspaces use each other through their package names (@zarn/contract,
+    // @zarn/world), never through a path into another workspace's sources.
+    files: ['web/**/*.{ts,tsx}', 'service/**/*.ts'],
+    rules: {
+      'no-restricted-imports': [
+        'error',
+        {
+          patterns: [
+            {
+              group: ['**/web/*/src/**', '**/contract/src/**', '**/world/src/**', '**/foundation/src/**', '**/service/src/**', '@zarn/*/src/**'],
+              message: 'Import another workspace by its package name (@zarn/contract, @zarn/world), not by a path into its sources.',
+            },
+          ],
+        },
+      ],
+    },
+  },
+  {
     files: ['**/*.{js,mjs}'],
     languageOptions: { globals: globals.node },
   },

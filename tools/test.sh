@@ -40,6 +40,9 @@ tidy_check() {
 }
 suite "C++ static analysis (clang-tidy)" tidy_check
 suite "type checks and lint" sh -c "npm run --silent typecheck && npm run --silent lint"
+# No import cycle and the workspaces stacked one way (.dependency-cruiser.cjs);
+# Prettier's formatting of our TypeScript, JavaScript and CSS.
+suite "import rules and formatting" sh -c "npm run --silent check:imports && npm run --silent check:format"
 suite "page and service unit tests" npm run --silent test:unit
 suite "page end-to-end (chromium)" npm run --silent test:e2e:page
 # A hung test fails after five minutes rather than holding the whole run.

@@ -3,7 +3,7 @@
 // address, five wrong tries per code. Codes are stored salted and hashed.
 import { createHash, randomBytes, randomInt, timingSafeEqual } from 'node:crypto';
 import type { Database } from 'better-sqlite3';
-import type { CodeSent } from '../../../web/foundation/src/contract/api';
+import type { CodeSent } from '@zarn/contract';
 import { fail, tooMany } from '../api/respond';
 import { WindowLimiter } from '../api/rateLimit';
 import type { Mailbox } from './mailbox';

@@ -1,6 +1,6 @@
 // Friendships: a request one way, a friendship both ways.
 import type { Database } from 'better-sqlite3';
-import type { FriendState } from '../../../web/foundation/src/contract/api';
+import type { FriendState } from '@zarn/contract';
 
 export function friendState(db: Database, me: number, other: number): FriendState {
   const rows = db.prepare('SELECT from_id FROM friendships WHERE (from_id = ? AND to_id = ?) OR (from_id = ? AND to_id = ?)').pluck().all(me, other, other, me) as number[];

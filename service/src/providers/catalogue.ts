@@ -1,5 +1,5 @@
 // The personal accounts people can connect, and the settings each keeps.
-import type { ProviderId, ProviderSettingKey } from '../../../web/foundation/src/contract/api';
+import type { ProviderId, ProviderSettingKey } from '@zarn/contract';
 
 export const PROVIDER_IDS: readonly ProviderId[] = ['google', 'spotify', 'github'];
 

@@ -1,6 +1,6 @@
 // Provider connections and the authorisations that make them.
 import type { Database } from 'better-sqlite3';
-import type { ProviderId, ProviderSettingKey } from '../../../web/foundation/src/contract/api';
+import type { ProviderId, ProviderSettingKey } from '@zarn/contract';
 import { newToken, tokenHash, TOKEN_SHAPE } from '../accounts/secrets';
 import { FLOW_TTL_MS, GRANT_TTL_MS, PROVIDERS } from './catalogue';
 

@@ -4,7 +4,7 @@
 // providers are simulated, so what "Spotify" and "GitHub" report is stored
 // here and set by a developer through /dev/providers/ (routes/devProviders.ts).
 import type { Database } from 'better-sqlite3';
-import type { ProviderId } from '../../../web/foundation/src/contract/api';
+import type { ProviderId } from '@zarn/contract';
 import { connection } from './connections';
 
 // The page's side reads these fields (web/foundation/src/providers/panels.tsx);

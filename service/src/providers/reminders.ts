@@ -1,6 +1,6 @@
 // Calendar reminders: five minutes before an event and at its start, each
 // handed to a device until that device says it has shown it.
-import type { ReminderNotice } from '../../../web/foundation/src/contract/api';
+import type { ReminderNotice } from '@zarn/contract';
 
 export const BEFORE_MS = 300_000;
 // A reminder at the start is still worth showing this long after it.

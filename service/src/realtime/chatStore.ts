@@ -1,7 +1,7 @@
 // Office and conversation chat in SQLite: what `c` broadcasts and what the
 // next hello's history holds.
 import type { Database } from 'better-sqlite3';
-import type { ChatRecord } from '../../../web/foundation/src/contract/protocol';
+import type { ChatRecord } from '@zarn/contract';
 
 /** Office messages a hello carries, the newest ones. */
 export const HISTORY_LIMIT = 100;

@@ -2,7 +2,7 @@
 // (SpaceHub) it may use. The hub is handed the list of features and never
 // imports them; features import this file, not the hub.
 import type { Database } from 'better-sqlite3';
-import type { ClientMessageOf, ClientTag, HelloConfig, HelloMessage, ServerMessage } from '../../../web/foundation/src/contract/protocol';
+import type { ClientMessageOf, ClientTag, HelloConfig, HelloMessage, ServerMessage } from '@zarn/contract';
 import type { WorldMap } from '@zarn/world';
 import type { LogSink } from '../log';
 import type { Space } from '../spaces/spaces';

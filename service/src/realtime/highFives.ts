@@ -1,6 +1,6 @@
 // Waves and the high five when two people wave at each other: who waved at
 // whom and when, the high five in progress, and ending it early.
-import type { Facing, HighFiveParticipant, ServerMessage } from '../../../web/foundation/src/contract/protocol';
+import type { Facing, HighFiveParticipant, ServerMessage } from '@zarn/contract';
 import type { Hub } from './feature';
 import { perPerson } from './featureState';
 import type { Person } from './person';

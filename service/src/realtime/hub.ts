@@ -2,7 +2,7 @@
 // and the loop that hands each message, arrival, departure and tick to the
 // features, then streams `w` to the people whose interest radius covers
 // each mover. What a message or an arrival means is the features' business.
-import type { ClientMessage, HelloMessage, ServerMessage } from '../../../web/foundation/src/contract/protocol';
+import type { ClientMessage, HelloMessage, ServerMessage } from '@zarn/contract';
 import type { Space } from '../spaces/spaces';
 import type { Feature, Hub, HubContext } from './feature';
 import type { TaggedFields } from './frame';

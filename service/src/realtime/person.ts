@@ -1,9 +1,8 @@
 // One person in an office: who they are, what others see of them, and the
 // socket that speaks for them.
-import type { AvatarRecord, PersonRecord, Role, ServerMessage, Status } from '../../../web/foundation/src/contract/protocol';
+import { type AvatarRecord, type PersonRecord, type Role, type ServerMessage, type Status, TokenBucket } from '@zarn/contract';
 import type { UserKind } from '../accounts/users';
 import { WalkingBody } from './walkingBody';
-import { TokenBucket } from '@zarn/contract';
 
 /** What the hub needs of a socket. */
 export interface Link {

@@ -1,7 +1,7 @@
 // A walking person's authoritative position. Direction input moves the body with the
 // page's own rule (moveBody from @zarn/world), so the page's prediction and
 // the service agree; guided walks follow a route leg by leg.
-import type { Facing, Step } from '../../../web/foundation/src/contract/protocol';
+import type { Facing, Step } from '@zarn/contract';
 import { type AccessRule, canStand, deniedUnder, DIAGONAL, facingOf, moveBody, packMoveBits, type WorldMap } from '@zarn/world';
 import type { Point } from './pathfinding';
 

@@ -1,7 +1,7 @@
 // The `w` stream: once per tick, each page gets who moved in its view and
 // who left it. A view is the square of interest cells the page asked for
 // (`view`) around its own person.
-import type { WorldMove } from '../../../web/foundation/src/contract/protocol';
+import type { WorldMove } from '@zarn/contract';
 import { INTEREST_CELL } from '@zarn/world';
 import type { Person } from './person';
 

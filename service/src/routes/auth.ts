@@ -1,7 +1,6 @@
 // /api/auth/*: registration with an e-mailed code, sign-in, password reset
 // and sign-out.
-import type { AvatarRecord, SignedIn } from '../../../web/foundation/src/contract/api';
-import { loginRequest, registerRequest, registerSelfRequest, resendRequest, resetConfirmRequest, resetRequest, verifyRequest } from '@zarn/contract';
+import { type AvatarRecord, loginRequest, registerRequest, registerSelfRequest, resendRequest, resetConfirmRequest, resetRequest, type SignedIn, verifyRequest } from '@zarn/contract';
 import { codePoints, readRequest } from '../api/body';
 import { WindowLimiter } from '../api/rateLimit';
 import { apiRoute, fail, tooMany } from '../api/respond';

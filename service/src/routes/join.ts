@@ -1,7 +1,6 @@
 // Invitations and entry: the preview of a link, making links, and joining a
 // space by a link or, when the service allows it, by quick entry.
-import type { CreateInviteResult, InvitePreview, JoinResult } from '../../../web/foundation/src/contract/api';
-import { createInviteRequest, joinRequest } from '@zarn/contract';
+import { createInviteRequest, type CreateInviteResult, type InvitePreview, joinRequest, type JoinResult } from '@zarn/contract';
 import { readRequest } from '../api/body';
 import { apiRoute, fail } from '../api/respond';
 import { callerOf, requireCaller, requireSpace, signIn } from '../accounts/caller';

@@ -1,7 +1,7 @@
 // GET /api/me: who the caller is and which space to enter. The space asked
 // for (X-Space) is given when the caller may enter it; otherwise the answer
 // falls back to a space of theirs and says it was denied.
-import type { MeResponse } from '../../../web/foundation/src/contract/api';
+import type { MeResponse } from '@zarn/contract';
 import { apiRoute } from '../api/respond';
 import { callerOf, requestedSlug } from '../accounts/caller';
 import { sendJson } from '../http';

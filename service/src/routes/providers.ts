@@ -3,17 +3,7 @@
 // providers are simulated: their consent pages are served under
 // /dev/providers/ (routes/devProviders.ts), so they exist in development
 // mode only and are "not available" otherwise.
-import type {
-  ProviderConnection,
-  ProviderDisconnectResult,
-  ProviderFinishResult,
-  ProviderId,
-  ProvidersResponse,
-  ProviderSettingKey,
-  ProviderStartResult,
-  RemindersResponse,
-} from '../../../web/foundation/src/contract/api';
-import { providerFinishRequest, providerSettingRequest, providerStartRequest, remindersRequest } from '@zarn/contract';
+import { type ProviderConnection, type ProviderDisconnectResult, providerFinishRequest, type ProviderFinishResult, type ProviderId, type ProviderSettingKey, providerSettingRequest, type ProvidersResponse, providerStartRequest, type ProviderStartResult, remindersRequest, type RemindersResponse } from '@zarn/contract';
 import { idParam, readRequest } from '../api/body';
 import { apiRoute, fail } from '../api/respond';
 import { requireCaller } from '../accounts/caller';

@@ -1,7 +1,6 @@
 // Spaces: the caller's list, creating one, joining one through a door, and
 // the door (gate) itself.
-import type { GateResult, SpaceJoinResult, SpacesResponse } from '../../../web/foundation/src/contract/api';
-import { createSpaceRequest, gateRequest } from '@zarn/contract';
+import { createSpaceRequest, gateRequest, type GateResult, type SpaceJoinResult, type SpacesResponse } from '@zarn/contract';
 import { readRequest } from '../api/body';
 import { apiRoute, fail } from '../api/respond';
 import { requireCaller, requireSpace } from '../accounts/caller';

@@ -1,6 +1,6 @@
 // Doors between spaces: what a gate prop of a map offers, and what it means
 // for the person who stepped on it.
-import type { GateMode, Role } from '../../../web/foundation/src/contract/api';
+import type { GateMode, Role } from '@zarn/contract';
 import { isPlainObject } from '../api/body';
 import type { UserKind } from '../accounts/users';
 

@@ -1,7 +1,7 @@
 // Invitation links: a role, a number of uses and a validity. Only the hash
 // of the token is kept, so a link can be shown once and never again.
 import type { Database } from 'better-sqlite3';
-import type { Role } from '../../../web/foundation/src/contract/api';
+import type { Role } from '@zarn/contract';
 import { newToken, tokenHash, TOKEN_SHAPE } from '../accounts/secrets';
 
 export interface Invite {

@@ -1,7 +1,7 @@
 // Spaces (offices), who belongs to them and in which role, and the access a
 // person has to one: a membership, or a door's permission to look around.
 import type { Database } from 'better-sqlite3';
-import type { Role } from '../../../web/foundation/src/contract/api';
+import type { Role } from '@zarn/contract';
 import { saveMap } from '../maps/maps';
 
 // The space that quick entry lets anyone into, when the service allows it.

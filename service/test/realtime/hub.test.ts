@@ -1,7 +1,7 @@
 // The office hub driven directly: recording links instead of sockets and
 // ticks run by hand, for what depends on the order of events within a tick.
 import { describe, expect, it } from 'vitest';
-import type { ClientMessage } from '../../../web/foundation/src/contract/protocol';
+import type { ClientMessage } from '@zarn/contract';
 import { on } from '../../src/realtime/decoders';
 import type { Feature } from '../../src/realtime/feature';
 import { officeTests, shown } from '../testing/office';

@@ -6,7 +6,7 @@ import type { AddressInfo } from 'node:net';
 import { join } from 'node:path';
 import WebSocket from 'ws';
 import { describe, expect, it } from 'vitest';
-import type { HelloMessage } from '../../../web/foundation/src/contract/protocol';
+import type { HelloMessage } from '@zarn/contract';
 import { startService } from '../../src/service';
 import { openDatabase } from '../../src/storage/db';
 import { FRAME_BURST, HARD_FRAME_LIMIT, Realtime } from '../../src/realtime/realtime';

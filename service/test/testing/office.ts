@@ -3,7 +3,7 @@
 import { join } from 'node:path';
 import type { Database } from 'better-sqlite3';
 import { afterEach, beforeEach } from 'vitest';
-import type { ClientMessage, Role, ServerMessage, ServerMessageOf, ServerTag } from '../../../web/foundation/src/contract/protocol';
+import type { ClientMessage, Role, ServerMessage, ServerMessageOf, ServerTag } from '@zarn/contract';
 import type { MapRecord } from '@zarn/world';
 import type { Feature } from '../../src/realtime/feature';
 import { FEATURES } from '../../src/realtime/features';

@@ -3,7 +3,7 @@
 import type { Database } from 'better-sqlite3';
 import { afterEach } from 'vitest';
 import WebSocket from 'ws';
-import type { ServerMessage, ServerMessageOf, ServerTag } from '../../../web/foundation/src/contract/protocol';
+import type { ServerMessage, ServerMessageOf, ServerTag } from '@zarn/contract';
 import type { AreaRecord, MapRecord, PropRecord } from '@zarn/world';
 import { saveMap } from '../../src/maps/maps';
 import { findSpace, OPEN_SPACE_SLUG } from '../../src/spaces/spaces';

@@ -3,7 +3,7 @@
 // store's feature slices and office reset, the texts and the busy
 // conditions. The types below make the compiler refuse a server tag
 // without a handler and a declared field without its first value.
-import type { ServerTag } from './contract/protocol';
+import type { ServerTag } from '@zarn/contract';
 import { PAGE_FEATURES } from './features';
 import type { Pairs } from './i18n/messages/pairs';
 import type { PageFeature, SavedRecords, Sender } from './PageFeature';

@@ -3,9 +3,8 @@
 // greeting carries the latest messages. Conversation chat (scope "g")
 // belongs to a conversation; until the service groups people into
 // conversations nobody is in one, so it is not accepted.
-import type { ChatEntry, ClientMessageOf } from '../../../../web/foundation/src/contract/protocol';
+import { type ChatEntry, type ClientMessageOf, TokenBucket } from '@zarn/contract';
 import { textLength } from '../../api/body';
-import { TokenBucket } from '@zarn/contract';
 import { officeHistory, replyTarget, saveChat } from '../chatStore';
 import { on } from '../decoders';
 import type { Feature, Hub } from '../feature';

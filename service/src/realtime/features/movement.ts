@@ -1,7 +1,7 @@
 // Movement: direction input and its acknowledgement, guided walks to a cell
 // or a person, following and lead requests, locating someone, going home,
 // and the tick that walks everybody and acts on what they step onto.
-import type { ClientMessageOf } from '../../../../web/foundation/src/contract/protocol';
+import type { ClientMessageOf } from '@zarn/contract';
 import { CELL } from '@zarn/world';
 import { on } from '../decoders';
 import type { Feature, Hub } from '../feature';

@@ -1,7 +1,7 @@
 // People and presence: who is here (the roster, arrivals and departures),
 // status, note, hand and activity, the nearby and consent settings, emotes
 // and waves (a wave back, or two wave emotes, make a high five).
-import type { ClientMessageOf, NearbySettings } from '../../../../web/foundation/src/contract/protocol';
+import type { ClientMessageOf, NearbySettings } from '@zarn/contract';
 import { textLength } from '../../api/body';
 import { on } from '../decoders';
 import type { Feature, Hub } from '../feature';

@@ -1,9 +1,8 @@
 // Rooms and objects: locking, knocking and answering, people counts per
 // area, using notes, images and embeds, and the desk check. Who may enter
 // which area is roomAccess.ts.
-import type { ClientMessageOf, KnockNotice } from '../../../../web/foundation/src/contract/protocol';
+import { type ClientMessageOf, type KnockNotice, TokenBucket } from '@zarn/contract';
 import { canLockRoom, distanceToRect, footprintRect, INTERACT_REACH, KNOCK_REACH } from '@zarn/world';
-import { TokenBucket } from '@zarn/contract';
 import { on } from '../decoders';
 import type { Feature, Hub } from '../feature';
 import { perHub, perPerson } from '../featureState';

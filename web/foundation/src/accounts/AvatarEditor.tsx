@@ -3,7 +3,7 @@
 // office draws the full character (the avatar composer); this is the look
 // a visitor picks before entering.
 import { useId, useState } from 'react';
-import type { AvatarRecord } from '../contract/api';
+import type { AvatarRecord } from '@zarn/contract';
 import { translate } from '../i18n/locale';
 import type { AppStore } from '../store/appStore';
 import type { Avatar } from '../store/records';

@@ -3,7 +3,7 @@
 // guest by invitation, quick entry, or the sign-in form.
 import { useEffect, useId, useRef, useState, type SubmitEvent } from 'react';
 import { apiRequest, authRequest } from '../api/request';
-import type { InvitePreview, JoinResult, Role } from '../contract/api';
+import type { InvitePreview, JoinResult, Role } from '@zarn/contract';
 import { translate } from '../i18n/locale';
 import { useStoreOf } from '../store/appStore';
 import { isPlainObject, LOCAL_KEYS, readText } from '../store/storage';

@@ -3,7 +3,7 @@
 // wait are absolute end times, shown from the clock.
 import { useId, useRef, useState, type SubmitEvent, type ReactNode } from 'react';
 import { authRequest, type FormAnswer } from '../api/request';
-import type { AvatarRecord } from '../contract/api';
+import type { AvatarRecord } from '@zarn/contract';
 import { translate } from '../i18n/locale';
 import type { Avatar } from '../store/records';
 import { authErrorText, retryInOf } from './authErrors';

@@ -1,7 +1,7 @@
 // The page-load decision: who the user is, an invitation in the address,
 // and whether the page shows the entry screen or enters a space. `enter`
 // finishes a join or a space creation made on the entry screen.
-import type { JoinResult } from '../contract/api';
+import type { JoinResult } from '@zarn/contract';
 import { applyMe } from '../boot/basicBootstrap';
 import { translate } from '../i18n/locale';
 import { parseMe, type MeAnswer } from '../me';

@@ -2,7 +2,7 @@
 // friendship. Guests cannot have friends: the service answers 401, and the
 // user is asked to sign in.
 import { ApiError, apiRequest } from '../api/request';
-import type { FriendState } from '../contract/api';
+import type { FriendState } from '@zarn/contract';
 import { translate } from '../i18n/locale';
 import type { AppStore } from '../store/appStore';
 import { isPlainObject } from '../store/storage';

@@ -1,5 +1,5 @@
 // Physical whiteboards.
-import type { BoardMessage } from '../contract/protocol';
+import type { BoardMessage } from '@zarn/contract';
 import type { PageFeature } from '../PageFeature';
 import { boardsHandlers } from './handlers';
 import { boardsSenders } from './senders';

@@ -1,6 +1,6 @@
 // Physical whiteboards: which board is open; the board feature reads the
 // strokes.
-import type { BoardMessage } from '../contract/protocol';
+import type { BoardMessage } from '@zarn/contract';
 import type { HandlerTable } from '../session/context';
 import { text } from '../session/read';
 

@@ -2,7 +2,7 @@
 // shape, the list cut to the last 300, and the de-duplication of messages
 // that carry a service id (a reconnect or a second tab must never show a
 // message twice).
-import type { ChatRecord, ChatScope } from '../contract/protocol';
+import type { ChatRecord, ChatScope } from '@zarn/contract';
 
 export const CHAT_LIMIT = 300;
 export const SEEN_LIMIT = 1024;

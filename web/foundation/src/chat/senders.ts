@@ -1,5 +1,5 @@
 // Writing to the office or the current conversation.
-import type { ChatScope } from '../contract/protocol';
+import type { ChatScope } from '@zarn/contract';
 import type { SenderContext } from '../session/context';
 
 export const chatSenders = {

@@ -1,5 +1,5 @@
 // Conversations: media rooms, the loudspeaker, nearby listening, coworking.
-import type { ConversationJoin, NearMessage, SpotOn } from '../contract/protocol';
+import type { ConversationJoin, NearMessage, SpotOn } from '@zarn/contract';
 import type { PageFeature } from '../PageFeature';
 import { conversationsGreeting } from './greeting';
 import type { Loudspeaker, OpenConversation } from './handlers';

@@ -1,7 +1,7 @@
 // Conversations: joining and leaving the media room of a conversation, the
 // loudspeaker, nearby listening and coworking. The media rooms themselves
 // are the media feature's (SessionFeatures); here the store follows.
-import type { ConversationJoin, NearMessage, ServerMessageOf, SpotOn } from '../contract/protocol';
+import type { ConversationJoin, NearMessage, ServerMessageOf, SpotOn } from '@zarn/contract';
 import type { HandlerTable, Received, SessionContext } from '../session/context';
 import { flag, int, personIds, text } from '../session/read';
 import { cancelMediaRetry } from './mediaRetry';

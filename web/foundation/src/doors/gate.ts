@@ -2,7 +2,7 @@
 // (`onGate`, on the realtime message "gate") and how the door dialog is
 // answered (`passGate`).
 import { ApiError, apiRequest } from '../api/request';
-import type { GateResult } from '../contract/api';
+import type { GateResult } from '@zarn/contract';
 import { sendPageEvent } from '../events/pageEvents';
 import { translate } from '../i18n/locale';
 import type { AppStore } from '../store/appStore';

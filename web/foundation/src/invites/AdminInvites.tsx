@@ -1,7 +1,7 @@
 // The administrators' invitation form: a role, a number of uses and a
 // validity in hours, through the same endpoint as guest links.
 import { useRef, useState, type SubmitEvent } from 'react';
-import type { Role } from '../contract/api';
+import type { Role } from '@zarn/contract';
 import { translate } from '../i18n/locale';
 import { copyText, createInviteLink, MAX_HOURS, MAX_USES, type Clipboard } from './invites';
 import { LinkField } from './InviteDialog';

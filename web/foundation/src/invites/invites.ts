@@ -2,7 +2,7 @@
 // invitations administrators make with a role, a number of uses and a
 // validity, all through POST /api/invites.
 import { adminRequest } from '../api/request';
-import type { Role } from '../contract/api';
+import type { Role } from '@zarn/contract';
 
 export const GUEST_LINK = { role: 'guest', maxUses: 1, hours: 24 } as const;
 export const MAX_USES = 1000;

@@ -1,6 +1,6 @@
 // Movement: people moving, the member's own moves, following and leading,
 // locating someone, high fives and the way home.
-import type { HighFiveParticipant } from '../contract/protocol';
+import type { HighFiveParticipant } from '@zarn/contract';
 import type { HandlerTable } from '../session/context';
 import { choice, facing, flag, int, isPoint, moves, num, personIds, step, text } from '../session/read';
 

@@ -1,7 +1,7 @@
 // People's part of the greeting: the roster, the own status and the nearby
 // preferences; afterwards the nearby message, the directory, and what the
 // service may have forgotten across a reconnect (consent, status, note).
-import type { Status } from '../contract/protocol';
+import type { Status } from '@zarn/contract';
 import type { GreetingPart } from '../session/context';
 import { peopleOf } from './handlers';
 import { loadDirectory } from './loads';

@@ -1,5 +1,5 @@
 // People and presence: the roster, emotes, waves and friendships.
-import type { PersonRecord } from '../contract/protocol';
+import type { PersonRecord } from '@zarn/contract';
 import type { HandlerTable, SessionContext } from '../session/context';
 import { choice, int, personIds, records, text } from '../session/read';
 import type { Status } from '../store/types';

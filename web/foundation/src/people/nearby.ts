@@ -1,6 +1,6 @@
 // Nearby-listening preferences of this member in this space, as stored,
 // and the "nearby" message that tells the service about them.
-import type { NearbyMessage } from '../contract/protocol';
+import type { NearbyMessage } from '@zarn/contract';
 import { isPlainObject, localKeyFor, readJson } from '../store/storage';
 import type { NearbyPrefs } from '../store/types';
 

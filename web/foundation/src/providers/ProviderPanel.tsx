@@ -3,7 +3,7 @@
 // (through the desktop host when it can, else as a link), then polls until
 // the user allowed or refused access, and asks for a last confirmation.
 import { useCallback, useEffect, useRef, useState } from 'react';
-import type { ProviderConnection, ProviderId, ProviderSettingKey } from '../contract/api';
+import type { ProviderConnection, ProviderId, ProviderSettingKey } from '@zarn/contract';
 import { openProviderInHost } from '../desktop/hostBridge';
 import { onPageEvent, sendPageEvent } from '../events/pageEvents';
 import { translate } from '../i18n/locale';

@@ -10,7 +10,7 @@ import type {
   ProvidersResponse,
   ProviderSettingKey,
   ProviderStartResult,
-} from '../contract/api';
+} from '@zarn/contract';
 import { isPlainObject } from '../store/storage';
 
 export const PROVIDERS: readonly ProviderId[] = ['google', 'spotify', 'github'];

@@ -3,7 +3,7 @@
 // polls the service; the pending flow is kept for the tab so that a reload
 // carries on where it was.
 import { ApiError } from '../api/request';
-import type { ProviderId } from '../contract/api';
+import type { ProviderId } from '@zarn/contract';
 import { isPlainObject, readJson, sessionKeyFor, tryRemoveKey, tryWriteText } from '../store/storage';
 import { finishConnection } from './api';
 

@@ -3,7 +3,7 @@
 // and shows each reminder once across the user's tabs (toast, system
 // notification, sound).
 import { ApiError, providerRequest, timeoutSignal } from '../api/request';
-import type { ReminderNotice } from '../contract/api';
+import type { ReminderNotice } from '@zarn/contract';
 import { onPageEvent } from '../events/pageEvents';
 import { translate } from '../i18n/locale';
 import type { AppState, AppStore } from '../store/appStore';

@@ -8,7 +8,7 @@
 // dropped.
 import { DEFAULT_SPEED, OfficeWorld } from '@zarn/world';
 import { bindKeys } from '@zarn/world/input/bindKeys';
-import type { ClientMessage, HelloMessage } from '../contract/protocol';
+import type { ClientMessage, HelloMessage } from '@zarn/contract';
 import { freshSessionState, GREETING_PARTS, listenFeatures, officeReset, PAGE_HANDLERS, PAGE_SENDERS, stopFeatures, type PageSenders } from '../featureAssembly';
 import type { MessageKey, MessageParams } from '../i18n/keys';
 import type { RealtimeMessage, RealtimeSocket, SocketState } from '../realtime/RealtimeSocket';

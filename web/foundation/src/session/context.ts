@@ -2,7 +2,7 @@
 // store, the world, the renderer when there is one, the feature plug-ins
 // and the session's own small state.
 import type { OfficeWorld } from '@zarn/world';
-import type { ClientMessage, HelloMessage, ServerMessageOf, ServerTag } from '../contract/protocol';
+import type { ClientMessage, HelloMessage, ServerMessageOf, ServerTag } from '@zarn/contract';
 import type { MessageKey, MessageParams } from '../i18n/keys';
 import type { AppState, AppStore } from '../store/appStore';
 import type { SessionAlerts } from './alerts';

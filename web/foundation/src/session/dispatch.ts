@@ -1,6 +1,6 @@
 // Hands a server message to the handler of its tag. A tag nobody handles is
 // ignored; "pong" never gets here (the socket answers it).
-import type { ServerMessage } from '../contract/protocol';
+import type { ServerMessage } from '@zarn/contract';
 import type { HandlerTable, SessionContext } from './context';
 
 export function dispatch(ctx: SessionContext, message: { readonly t: string }, table: HandlerTable): boolean {

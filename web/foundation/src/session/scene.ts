@@ -5,7 +5,7 @@
 // picture to bake and no character to compose, so the handshake does not
 // wait for them (see `OfficeSession`).
 import type { CharacterLook, Entity, MapRecord, OfficeWorld, SeatGeometry } from '@zarn/world';
-import type { PersonRecord } from '../contract/protocol';
+import type { PersonRecord } from '@zarn/contract';
 import type { RenderStats } from '../diagnostics';
 
 export interface SceneHooks {

@@ -2,7 +2,7 @@
 // reports to the page (store, toasts, the renderer's bubbles) and what it
 // reads about the page and the characters.
 import type { WorldEnv, WorldReports, WorldSends } from '@zarn/world';
-import type { ClientMessage } from '../contract/protocol';
+import type { ClientMessage } from '@zarn/contract';
 import type { MessageKey, MessageParams } from '../i18n/keys';
 import type { AppStore } from '../store/appStore';
 import type { SessionPage } from './page';

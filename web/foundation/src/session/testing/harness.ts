@@ -3,7 +3,7 @@
 // recording renderer seam and recorded page effects.
 import type { MapRecord } from '@zarn/world';
 import { vi } from 'vitest';
-import type { PersonRecord } from '../../contract/protocol';
+import type { PersonRecord } from '@zarn/contract';
 import { translate } from '../../i18n/locale';
 import { RealtimeSocket } from '../../realtime/RealtimeSocket';
 import { SocketScript } from '../../realtime/testing/scriptedSocket';
