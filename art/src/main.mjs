@@ -6,12 +6,15 @@
 //   <dir>/model-sizes.json        footprints at rotation 0 of every model
 //   <dir>/review/                 contact sheets for looking at the art
 // Output is skipped when <dir>/source-hash matches the program's sources.
+// The world's size table (web/world/data/model-sizes.json) is this program's
+// model-sizes.json as committed; --world-sizes rewrites it, and a test checks
+// that the two agree.
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { createHash } from 'node:crypto';
 import { buildPack, PACK_IDS } from './build.mjs';
-import { modelSizes } from './sizes.mjs';
+import { modelSizes, formatSizes } from './sizes.mjs';
 import { writeReview } from './review/review.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -51,7 +54,7 @@ export function generate(out, { force = false, review = true } = {}) {
   }
   fs.writeFileSync(path.join(out, 'models', 'catalogue.json'), JSON.stringify(Object.fromEntries(PACK_IDS.map((id) => [id, packs[id].table]))));
   fs.writeFileSync(path.join(out, 'studio-furniture.png'), packs.lavender.png.objects);
-  fs.writeFileSync(path.join(out, 'model-sizes.json'), JSON.stringify(modelSizes(packs), null, 2) + '\n');
+  fs.writeFileSync(path.join(out, 'model-sizes.json'), formatSizes(modelSizes(packs)));
   if (review) writeReview(path.join(out, 'review'), packs);
   fs.writeFileSync(stamp, wanted);
   return { skipped: false, packs };
@@ -61,10 +64,11 @@ if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.me
   const args = process.argv.slice(2);
   const at = args.indexOf('--out');
   if (at < 0 || !args[at + 1]) {
-    console.error('usage: node art/src/main.mjs --out <dir> [--force] [--no-review]');
+    console.error('usage: node art/src/main.mjs --out <dir> [--force] [--no-review] [--world-sizes]');
     process.exit(2);
   }
   const started = Date.now();
   const result = generate(args[at + 1], { force: args.includes('--force'), review: !args.includes('--no-review') });
+  if (args.includes('--world-sizes')) fs.copyFileSync(path.join(args[at + 1], 'model-sizes.json'), path.join(here, '../../web/world/data/model-sizes.json'));
   console.log(result.skipped ? 'art: up to date' : `art: wrote ${PACK_IDS.join(', ')} in ${Date.now() - started} ms`);
 }

@@ -16,3 +16,9 @@ export function modelSizes(packs) {
   const sorted = Object.fromEntries(Object.keys(models).sort().map((k) => [k, models[k]]));
   return { colours: COLOURS, models: sorted };
 }
+
+// The table as the world's data file lays it out: one model per line.
+export function formatSizes({ colours, models }) {
+  const rows = Object.entries(models).map(([id, [w, h]]) => `    ${JSON.stringify(id)}: [${w}, ${h}]`);
+  return `{\n  "colours": ${JSON.stringify(colours).replaceAll(',', ', ')},\n  "models": {\n${rows.join(',\n')}\n  }\n}\n`;
+}

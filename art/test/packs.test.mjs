@@ -7,7 +7,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { buildPack, PACK_IDS } from '../src/build.mjs';
 import { generate } from '../src/main.mjs';
-import { modelSizes } from '../src/sizes.mjs';
+import { modelSizes, formatSizes } from '../src/sizes.mjs';
 import { COLOURS } from '../src/packs/styles.mjs';
 
 const packs = {};
@@ -200,11 +200,13 @@ describe('the program', () => {
     }
   }, 120_000);
 
-  it('sizes every model as the world table does, keeping each row it already has', () => {
-    const world = JSON.parse(fs.readFileSync(new URL('../../web/world/data/model-sizes.json', import.meta.url), 'utf8'));
+  it('sizes every model in the world table, which is this output as committed', () => {
+    const committed = fs.readFileSync(new URL('../../web/world/data/model-sizes.json', import.meta.url), 'utf8');
     const sizes = modelSizes(packs);
-    expect(sizes.colours).toEqual(world.colours);
-    const changed = Object.entries(world.models).filter(([id, size]) => sizes.models[id]?.join() !== size.join());
-    expect(changed).toEqual([]);
+    expect(formatSizes(sizes)).toBe(committed);
+    const all = PACK_IDS.flatMap((id) => Object.keys(packs[id].table.objects));
+    expect(Object.keys(sizes.models).sort()).toEqual([...new Set(all)].sort());
+    expect(sizes.models.desk_large).toEqual([3, 1]);
+    expect(sizes.models.armchair__rose__seatfg).toEqual([1, 1]);
   });
 });

@@ -38,7 +38,7 @@ const DESIGNS = {
         const k = Math.floor((x + y) / 8) % 2;
         const along = k ? (x - y + 64) % 16 : (x + y) % 8;
         let c = (Math.floor((x - y + 64) / 16) + k) % 2 ? t.a : t.b;
-        if (along === 0) c = t.seam;
+        if (along === 0) c = t.line;
         r.set(x, y, c);
       }
     }
@@ -151,7 +151,7 @@ const BASE_FLOORS = {
   paving: ['paving', '#cfc7b5'],
   tile_light: ['tiles', '#e6e2d6'],
   wood_dark: ['planks', '#9a6a42'],
-  wood_light: ['planks', '#dcbf8f'],
+  wood_light: ['planks', '#e6d4b0'],
   carpet_charcoal: ['carpet', '#5c5f68'],
   carpet_navy: ['carpet', '#4d5f8c'],
   carpet_sand: ['carpet', '#dccba4'],
@@ -190,7 +190,7 @@ const STYLE_FLOORS = {
     floor_desks: ['planks', '#c8935a'],
     floor_kitchen: ['tiles', '#e8dcc0', { checker: '#a26b3c', size: 8 }],
     floor_lounge: ['carpet', '#7e4a3a'],
-    floor_main: ['herringbone', '#c08a52'],
+    floor_main: ['planks', '#96694a'],
     floor_meeting: ['carpet', '#52704c'],
     floor_office: ['planks', '#a26b3c'],
     floor_reception: ['marble', '#efe4cc'],
