@@ -7,6 +7,8 @@ const C = 32;
 function desk(S, w, d, o = {}) {
   const h = o.height ?? 18;
   const parts = table(S, 0, 3, w, d - 6, h, { panels: true, legRamp: 'paint' });
+  // The modesty panel under the far edge: what tells a desk from a table.
+  if (S.form.leg === 'slim' || S.form.leg === 'steel') parts.push(box(4, 6, w - 8, 2, 5, h - 8, 'paint', { shine: false }));
   // A drawer pedestal on the right, painted.
   if (o.pedestal !== false) {
     parts.push(box(w - 14, 6, 10, d - 12, 0, h - 4, 'paint', { details: [face(w - 12, 9, 6, 1, 'paint', 0), face(w - 12, 4, 6, 1, 'paint', 0)] }));

@@ -57,6 +57,8 @@ export function table(S, u, v, w, d, height, o = {}) {
   } else {
     parts.push(...legs(S, u, v, w, d, height - t, o.legRamp ?? ramp));
   }
+  // A painted apron under the top: where a colour variant shows its colour.
+  if (o.apron !== false && height - t > 8) parts.push(box(u + 1, v + 1, w - 2, d - 2, height - t - 4, 4, 'paint', { shine: false }));
   parts.push(slab(S, u, v, w, d, height - t, t, ramp, { details: o.topDetails ?? [], surface: o.surface !== false }));
   return parts;
 }

@@ -6,8 +6,10 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { Raster } from '../draw/raster.mjs';
 import { FACINGS } from '../draw/model.mjs';
+import { drawText } from './font.mjs';
 
 const GAP = 6;
+const LABEL = 8;
 const FLOOR_FOR = { base: 'wood_light', lavender: 'floor_main', oak: 'floor_main', loft: 'floor_main' };
 const CYAN = [40, 220, 230];
 const YELLOW = [250, 220, 40];
@@ -55,13 +57,15 @@ function contactSheet(built, ids) {
     const w1 = cells.reduce((a, c) => a + (c ? c.picture.width + GAP : 0), 0);
     const w2 = cells.reduce((a, c) => a + (c ? c.picture.width * 2 + GAP : 0), 0);
     const h = Math.max(...cells.map((c) => (c ? c.picture.height * 2 : 0)));
-    return { id, cells, width: w1 + w2 + GAP * 3, height: h + GAP };
+    return { id, cells, width: Math.max(w1 + w2 + GAP * 3, id.length * 4 + GAP), height: h + GAP + LABEL };
   });
   const width = Math.max(...rows.map((r) => r.width)) + GAP;
   const height = rows.reduce((a, r) => a + r.height, GAP);
   const sheet = tiled(width, height, floorTile(built, FLOOR_FOR[built.id]));
   let y = GAP;
   for (const row of rows) {
+    sheet.fillRect(GAP - 1, y - 1, row.id.length * 4 + 1, 7, [30, 28, 40]);
+    drawText(sheet, row.id, GAP, y, [240, 240, 240]);
     let x = GAP;
     for (const c of row.cells) {
       if (!c) continue;
