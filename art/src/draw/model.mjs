@@ -131,7 +131,8 @@ function drawBox(buf, part, index, ctx) {
     } else if (det.on === FRONT_FACE[facing]) {
       const [a0, a1] = faceSpan(facing, det.on, det.a, det.w, part, W, D);
       for (let x = a0; x < a1; x++) {
-        for (let z = det.z; z < det.z + det.h; z++) {
+        // Face details are placed in heights above the part's own bottom.
+        for (let z = z0 + det.z; z < z0 + det.z + det.h; z++) {
           if (det.dots && (x + z) % 2 === 1) continue;
           buf.put(ox + x, oy + y1 - 1 - z, y1 + z + 0.6, index, dr, det.tone ?? 1, 3);
         }

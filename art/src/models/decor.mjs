@@ -35,7 +35,11 @@ export const DECOR = {
     placement: 'wall',
     parts: () => [box(3, 0, 26, 3, 20, 24, 'wood', { details: [face(5, 2, 22, 20, 'sky', 2), face(5, 2, 22, 8, 'green', 2), face(16, 8, 8, 6, 'leafDark', 1), face(8, 15, 4, 4, 'light', 3)] })],
   },
-  wall_clock: { size: [1, 1], placement: 'wall', parts: () => [{ kind: 'cyl', u: 16, v: 1, r: 7, z: 34, h: 0 + 14, ramp: 'white' }, box(15, 8, 1, 1, 38, 5, 'screen', { shine: false }), box(15, 8, 4, 1, 40, 1, 'screen', { shine: false })] },
+  wall_clock: {
+    size: [1, 1],
+    placement: 'wall',
+    parts: () => [ball(16, 1, 40, 7, 'woodDark'), ball(16, 2, 40, 5.5, 'white', { lift: 1 }), box(15, 8, 1, 1, 38, 5, 'screen', { shine: false }), box(15, 8, 4, 1, 39, 1, 'screen', { shine: false })],
+  },
   shelf_plants: {
     size: [2, 1],
     placement: 'wall',

@@ -5,10 +5,23 @@ function pot(S, r, h, ramp = 'pot') {
   return [cyl(16, 20, r, 0, h, ramp), cyl(16, 20, r - 1.5, h, 1, 'soil', { topTone: 2 })];
 }
 
-function rug(w, d, S, o = {}) {
-  const details = [onTop(3, 3, w - 6, 1, 'cushion', 3), onTop(3, d - 4, w - 6, 1, 'cushion', 3), onTop(3, 3, 1, d - 6, 'cushion', 3), onTop(w - 4, 3, 1, d - 6, 'cushion', 3)];
-  for (let i = 0; i < (o.stripes ?? 0); i++) details.push(onTop(8, 8 + i * 6, w - 16, 2, 'fabric', 1));
-  return [box(0, 0, w, d, 0, 1, 'fabric', { round: S.form.round + 2, details, shine: false })];
+// A rug: a border band, a field with bands of the darker tone and a
+// central panel, fringe dots on the short ends.
+function rug(w, d, S) {
+  const details = [
+    onTop(0, 0, w, 3, 'cushion', 2),
+    onTop(0, d - 3, w, 3, 'cushion', 2),
+    onTop(0, 0, 3, d, 'cushion', 2),
+    onTop(w - 3, 0, 3, d, 'cushion', 2),
+    onTop(5, 5, w - 10, 1, 'cushion', 3),
+    onTop(5, d - 6, w - 10, 1, 'cushion', 3),
+    onTop(5, 5, 1, d - 10, 'cushion', 3),
+    onTop(w - 6, 5, 1, d - 10, 'cushion', 3),
+  ];
+  for (let y = 10; y < d - 10; y += 8) details.push(onTop(9, y, w - 18, 2, 'fabric', 2));
+  details.push(onTop(Math.floor(w / 2) - 10, Math.floor(d / 2) - 6, 20, 12, 'cushion', 3));
+  details.push(onTop(Math.floor(w / 2) - 6, Math.floor(d / 2) - 3, 12, 6, 'fabric', 1));
+  return [box(0, 0, w, d, 0, 1, 'fabric', { round: S.form.round, details, shine: false, grain: false })];
 }
 
 export const PLANTS = {
@@ -46,7 +59,7 @@ export const PLANTS = {
     size: [1, 1],
     parts: () => [box(6, 10, 20, 16, 0, 14, 'stone'), ball(16, 18, 24, 7, 'metal'), ball(18, 17, 33, 4, 'metal')],
   },
-  rug_small: { size: [2, 2], parts: (S) => rug(64, 64, S, { stripes: 0 }) },
-  rug_large: { size: [4, 3], parts: (S) => rug(128, 96, S, { stripes: 0 }) },
-  rug_round: { size: [3, 3], parts: () => [cyl(48, 48, 44, 0, 1, 'fabric'), cyl(48, 48, 38, 1, 1, 'cushion'), cyl(48, 48, 34, 2, 1, 'fabric')] },
+  rug_small: { size: [2, 2], parts: (S) => rug(64, 64, S) },
+  rug_large: { size: [4, 3], parts: (S) => rug(128, 96, S) },
+  rug_round: { size: [3, 3], parts: () => [cyl(48, 48, 44, 0, 1, 'cushion', { topTone: 2 }), cyl(48, 48, 40, 1, 1, 'fabric'), cyl(48, 48, 26, 2, 1, 'cushion', { topTone: 2 }), cyl(48, 48, 22, 3, 1, 'fabric', { topTone: 2 })] },
 };

@@ -132,7 +132,8 @@ function floorsAndWalls(built) {
     for (let k = 0; k < 3; k++) sheet.blit(piece(`cap_${m}`), GAP, y + k * 64 - 64 + 64);
     const run = [m, m, `${m}_window`, m, m, `${m}_window`, m];
     const x0 = GAP + 64 + 12;
-    for (let k = 0; k < 4; k++) for (let j = 0; j < run.length * 2; j++) sheet.blit(floor, x0 + j * 32, y + 128 + k * 32);
+    // Wall pieces are drawn at 64 sheet pixels per cell, so the floor is shown at 2x beside them.
+    for (let k = 0; k < 2; k++) for (let j = 0; j < run.length; j++) sheet.blit(floor, x0 + j * 64, y + 128 + k * 64, 0, 0, 32, 32, 2);
     sheet.blit(piece(`${m}_end_left`), x0 - 12, y);
     run.forEach((n, k) => sheet.blit(piece(n), x0 + k * 64, y));
     sheet.blit(piece(`${m}_end_right`), x0 + run.length * 64, y);
