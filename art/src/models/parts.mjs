@@ -51,8 +51,11 @@ export function table(S, u, v, w, d, height, o = {}) {
   const parts = [];
   if (o.panels && S.form.leg !== 'slim' && S.form.leg !== 'steel') {
     const pw = S.form.frame;
-    parts.push(box(u + 2, v + 3, pw, d - 5, 0, height - t, o.legRamp ?? ramp, { shine: false }));
-    parts.push(box(u + w - 2 - pw, v + 3, pw, d - 5, 0, height - t, o.legRamp ?? ramp, { shine: false }));
+    // Heavy frames are panelled: a recessed field on each end's front.
+    const field = S.form.frame >= 5 ? [face(u + 3, 3, pw - 2, height - t - 6, o.legRamp ?? ramp, 1)] : [];
+    const field2 = S.form.frame >= 5 ? [face(u + w - 1 - pw, 3, pw - 2, height - t - 6, o.legRamp ?? ramp, 1)] : [];
+    parts.push(box(u + 2, v + 3, pw, d - 5, 0, height - t, o.legRamp ?? ramp, { shine: false, details: field }));
+    parts.push(box(u + w - 2 - pw, v + 3, pw, d - 5, 0, height - t, o.legRamp ?? ramp, { shine: false, details: field2 }));
     parts.push(box(u + 2 + pw, v + 5, w - 4 - pw * 2, 2, 4, height - t - 4, o.legRamp ?? ramp, { shine: false }));
   } else {
     parts.push(...legs(S, u, v, w, d, height - t, o.legRamp ?? ramp));

@@ -7,11 +7,13 @@ function shelfUnit(S, w, h, rows, seed, o = {}) {
   const gap = Math.floor((h - t) / rows);
   for (let r = 0; r < rows; r++) {
     const z = t + r * gap;
-    details.push(face(t, z + gap - 2, w - t * 2, 2, 'woodDark', 1));
+    details.push(face(t, z + gap - 2, w - t * 2, 2, S.form.leg === 'steel' ? 'wood' : 'woodDark', S.form.leg === 'steel' ? 3 : 1));
     details.push(face(t, z, w - t * 2, gap - 2, 'woodDark', 0));
     if (o.books !== false) details.push(...spines(t + 1, z, w - t * 2 - 2, gap - 3, seed + r));
   }
-  return [box(0, 10, w, 16, 0, h, 'wood', { details }), slab(S, 0, 10, w, 16, h, S.form.frame >= 5 ? 2 : 1, 'wood', { surface: o.surface })];
+  // Loft shelving is an open black steel frame around wooden boards.
+  const frame = S.form.leg === 'steel' ? 'steel' : 'wood';
+  return [box(0, 10, w, 16, 0, h, frame, { details }), slab(S, 0, 10, w, 16, h, S.form.frame >= 5 ? 2 : 1, frame, { surface: o.surface })];
 }
 
 function doors(w, z, h, count, ramp, tone = 3) {
