@@ -71,7 +71,8 @@ export function cushions(S, u, v, w, d, z, h, count, ramp = 'fabric', o = {}) {
   const out = [];
   const each = Math.floor(w / count);
   for (let i = 0; i < count; i++) {
-    const cw = i === count - 1 ? w - each * i : each;
+    // A one-pixel gap between cushions lets the frame below show as the seam.
+    const cw = i === count - 1 ? w - each * i : each - 1;
     out.push(box(u + i * each, v, cw, d, z, h, ramp, { round: Math.max(1, S.form.round), ...o }));
   }
   return out;
