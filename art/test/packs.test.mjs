@@ -124,6 +124,28 @@ describe('orientation records', () => {
     expect(faults).toEqual([]);
   });
 
+  it.each(PACK_IDS)('%s: sprites have hard edges (every pixel fully opaque or fully clear)', (id) => {
+    const { data } = packs[id].sheets.objects;
+    let soft = 0;
+    for (let i = 3; i < data.length; i += 4) if (data[i] !== 0 && data[i] !== 255) soft++;
+    expect(soft).toBe(0);
+  });
+
+  it.each(PACK_IDS)('%s: a one-cell seat puts its sitting point on the seat picture', (id) => {
+    const { table, sheets } = packs[id];
+    const faults = [];
+    for (const [model, facings] of Object.entries(table.objects)) {
+      for (const [facing, rec] of Object.entries(facings)) {
+        if (!rec.seat || rec.footprint.join() !== '1,1') continue;
+        const x = rec.floor[0] + 16 + rec.seat.offset[0];
+        const y = rec.floor[1] + 32 + rec.seat.offset[1];
+        const inside = x >= 0 && y >= 0 && x < rec.rect[2] && y < rec.rect[3];
+        if (!inside || !opaque(sheets.objects, rec.rect[0] + x, rec.rect[1] + y)) faults.push(`${model} ${facing}: seat point ${x},${y} off the picture`);
+      }
+    }
+    expect(faults).toEqual([]);
+  });
+
   it('records of different pictures do not overlap in the sheet', () => {
     const { table } = packs.lavender;
     const rects = Object.values(table.objects).flatMap((f) => Object.values(f).map((r) => r.rect));
