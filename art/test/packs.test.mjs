@@ -131,7 +131,7 @@ describe('orientation records', () => {
     expect(soft).toBe(0);
   });
 
-  it.each(PACK_IDS)('%s: a one-cell seat puts its sitting point on the seat picture', (id) => {
+  it.each(PACK_IDS)('%s: a one-cell seat puts its sitting point inside its cell, under the seat picture', (id) => {
     const { table, sheets } = packs[id];
     const faults = [];
     for (const [model, facings] of Object.entries(table.objects)) {
@@ -139,8 +139,9 @@ describe('orientation records', () => {
         if (!rec.seat || rec.footprint.join() !== '1,1') continue;
         const x = rec.floor[0] + 16 + rec.seat.offset[0];
         const y = rec.floor[1] + 32 + rec.seat.offset[1];
-        const inside = x >= 0 && y >= 0 && x < rec.rect[2] && y < rec.rect[3];
-        if (!inside || !opaque(sheets.objects, rec.rect[0] + x, rec.rect[1] + y)) faults.push(`${model} ${facing}: seat point ${x},${y} off the picture`);
+        const inCell = x >= rec.floor[0] && x < rec.floor[2] && y > rec.floor[1] && y < rec.floor[3];
+        const under = inCell && Array.from({ length: y }, (_, k) => k).some((k) => opaque(sheets.objects, rec.rect[0] + x, rec.rect[1] + k));
+        if (!under) faults.push(`${model} ${facing}: seat point ${x},${y} not under the seat`);
       }
     }
     expect(faults).toEqual([]);
@@ -163,8 +164,8 @@ describe('orientation records', () => {
 
   it('seats a person on the office chair above its cell bottom, and the sofa facing away covers them', () => {
     const { table } = packs.lavender;
-    const seat = table.objects.office_chair.front.seat;
-    expect(seat.offset[1]).toBeLessThan(-8);
+    // Raised by the seat height above the seat cell's bottom centre, in every facing.
+    for (const facing of ['front', 'left', 'back', 'right']) expect(table.objects.office_chair[facing].seat.offset).toEqual([0, -14]);
     expect(table.objects.sofa_three.back.seat.fg).toBe('sofa_three__seatfg');
     expect(table.objects.sofa_three__navy.back.seat.fg).toBe('sofa_three__navy__seatfg');
     expect(table.objects.chair.front.seat.fg).toBeUndefined();

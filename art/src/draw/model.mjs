@@ -271,9 +271,11 @@ export function renderFacing(model, parts, facing, palette) {
   if (model.seat) {
     const [su, sv, sz] = model.seat;
     const [x, y] = rotatePoint(facing, su, sv, W, D);
+    // The sitting point stands on the seat cell's bottom line, beside the
+    // seat's centre, raised by the seat height: where a seated figure's
+    // anchor goes, so sitters sort with the seat cell's row.
     const cellX = Math.floor(Math.min(x, WX - 1) / CELL) * CELL + CELL / 2;
-    const cellBottom = Math.floor(Math.min(y, WY - 1) / CELL) * CELL + CELL;
-    result.seat = { offset: [Math.round(x - cellX), Math.round(y - sz - cellBottom)] };
+    result.seat = { offset: [Math.round(x - cellX), -Math.round(sz)] };
     // The foreground: the flagged parts standing nearer the viewer than the sitter.
     const fgParts = new Set();
     parts.forEach((part, i) => {
