@@ -59,7 +59,7 @@ export const OUTDOOR = {
   },
   umbrella: {
     size: [3, 3],
-    parts: () => [cyl(48, 50, 8, 0, 3, 'stone'), cyl(48, 50, 1.5, 3, 52, 'white'), cyl(48, 50, 40, 52, 4, 'red'), cyl(48, 50, 28, 56, 3, 'red'), cyl(48, 50, 14, 59, 2, 'white')],
+    parts: () => [cyl(48, 50, 8, 0, 3, 'stone'), cyl(48, 50, 1.5, 3, 52, 'white'), ball(48, 50, 58, 40, 'red', { squash: 0.45 }), ball(48, 50, 68, 3, 'white')],
   },
   street_lamp: { size: [1, 1], parts: () => [cyl(16, 20, 5, 0, 4, 'steel'), cyl(16, 20, 1.5, 4, 70, 'steel'), box(10, 17, 12, 6, 70, 4, 'steel'), box(11, 18, 10, 4, 67, 3, 'light', { shine: false })] },
   bin_outdoor: { size: [1, 1], parts: () => [cyl(16, 18, 8, 0, 20, 'green'), cyl(16, 18, 9, 20, 2, 'steel'), cyl(16, 18, 4, 22, 1, 'screen')] },
