@@ -64,18 +64,20 @@ function contactSheet(built, ids) {
   const sheet = tiled(width, height, floorTile(built, FLOOR_FOR[built.id]));
   let y = GAP;
   for (const row of rows) {
-    sheet.fillRect(GAP - 1, y - 1, row.id.length * 4 + 1, 7, [30, 28, 40]);
-    drawText(sheet, row.id, GAP, y, [240, 240, 240]);
+    // The name goes under the row's pictures, which stand on a common line.
+    const base = y + row.height - GAP - LABEL;
+    sheet.fillRect(GAP - 1, base + 1, row.id.length * 4 + 1, 7, [30, 28, 40]);
+    drawText(sheet, row.id, GAP, base + 2, [240, 240, 240]);
     let x = GAP;
     for (const c of row.cells) {
       if (!c) continue;
-      sheet.blit(c.picture, x, y + row.height - GAP - c.picture.height);
+      sheet.blit(c.picture, x, base - c.picture.height);
       x += c.picture.width + GAP;
     }
     x += GAP * 2;
     for (const c of row.cells) {
       if (!c) continue;
-      const top = y + row.height - GAP - c.picture.height * 2;
+      const top = base - c.picture.height * 2;
       sheet.blit(c.picture, x, top, 0, 0, c.picture.width, c.picture.height, 2);
       marks(sheet, c.rec, x, top, 2);
       x += c.picture.width * 2 + GAP;
