@@ -22,6 +22,13 @@ export default defineConfig({
       },
       {
         test: {
+          name: 'art',
+          include: ['art/**/*.test.{ts,mjs}'],
+          environment: 'node',
+        },
+      },
+      {
+        test: {
           name: 'tools',
           include: ['tools/**/*.test.mjs'],
           environment: 'node',
