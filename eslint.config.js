@@ -38,7 +38,14 @@ export default tseslint.config(
         {
           patterns: [
             {
-              group: ['**/web/*/src/**', '**/contract/src/**', '**/world/src/**', '**/foundation/src/**', '**/service/src/**', '@zarn/*/src/**'],
+              group: [
+                '**/web/*/src/**',
+                '**/contract/src/**',
+                '**/world/src/**',
+                '**/foundation/src/**',
+                '**/service/src/**',
+                '@zarn/*/src/**',
+              ],
               message: 'Import another workspace by its package name (@zarn/contract, @zarn/world), not by a path into its sources.',
             },
           ],

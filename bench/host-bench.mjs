@@ -16,11 +16,15 @@ const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 async function timeToWindow(xvfb, launch, title) {
   const t0 = performance.now();
   const proc = launch();
-  await waitFor(`window ${title}`, async () => {
-    if (proc.exited) throw new Error(`exited early: ${proc.err}`);
-    const r = await run('xdotool', ['search', '--onlyvisible', '--name', `^${title}$`], xvfb.env);
-    return r.stdout.trim() !== '';
-  }, { every: 5, timeout: 30000 });
+  await waitFor(
+    `window ${title}`,
+    async () => {
+      if (proc.exited) throw new Error(`exited early: ${proc.err}`);
+      const r = await run('xdotool', ['search', '--onlyvisible', '--name', `^${title}$`], xvfb.env);
+      return r.stdout.trim() !== '';
+    },
+    { every: 5, timeout: 30000 },
+  );
   const ms = performance.now() - t0;
   await proc.stop();
   return ms;
@@ -49,21 +53,28 @@ const probe = `(() => {
 const xvfb = await startXvfb();
 const service = await startService({ shellScript: probe });
 try {
-  const host = [], engine = [];
+  const host = [],
+    engine = [];
   for (let i = 0; i < rounds; i++) {
     engine.push(await timeToWindow(xvfb, () => start(baselineBin, ['ZarnBaseline'], { env: xvfb.env }), 'ZarnBaseline'));
     const user = freshUser();
     host.push(await timeToWindow(xvfb, () => startHost(user, xvfb, service.origin), 'Zarn'));
   }
-  const h = median(host), e = median(engine);
-  console.log(`start to first window: host ${h.toFixed(0)} ms, engine alone ${e.toFixed(0)} ms, ratio ${(h / e).toFixed(2)} (median of ${rounds})`);
+  const h = median(host),
+    e = median(engine);
+  console.log(
+    `start to first window: host ${h.toFixed(0)} ms, engine alone ${e.toFixed(0)} ms, ratio ${(h / e).toFixed(2)} (median of ${rounds})`,
+  );
 
   const user = freshUser();
   const running = startHost(user, xvfb, service.origin);
   const report = await waitFor('the fetch timings', () => service.reports().find((r) => r.stage === 'bench'), { timeout: 120000 });
   await running.stop();
-  const t = median(report.table), n = median(report.network);
-  console.log(`entry module fetch: asset route ${t.toFixed(3)} ms, local service ${n.toFixed(3)} ms, ratio ${(t / n).toFixed(2)} (median of ${batches} batches of ${batchSize})`);
+  const t = median(report.table),
+    n = median(report.network);
+  console.log(
+    `entry module fetch: asset route ${t.toFixed(3)} ms, local service ${n.toFixed(3)} ms, ratio ${(t / n).toFixed(2)} (median of ${batches} batches of ${batchSize})`,
+  );
 } finally {
   await service.stop();
   await xvfb.stop();

@@ -47,8 +47,16 @@ function buildAndDump(outDir) {
   const flags = ['-std=c++20', '-Wall', '-Wextra', '-Wpedantic', '-Wshadow', '-Wold-style-cast', '-Werror'];
   execFileSync('as', [join(outDir, 'asset_blobs.S'), '-o', join(work, 'as.o')]);
   const exe = join(work, 'dump');
-  execFileSync('g++', [...flags, '-I', srcDir, join(work, 'dump.cpp'), join(outDir, 'asset_index.cpp'),
-    join(outDir, 'asset_blobs.S'), '-o', exe]);
+  execFileSync('g++', [
+    ...flags,
+    '-I',
+    srcDir,
+    join(work, 'dump.cpp'),
+    join(outDir, 'asset_index.cpp'),
+    join(outDir, 'asset_blobs.S'),
+    '-o',
+    exe,
+  ]);
   return execFileSync(exe, { encoding: 'utf8' })
     .split('\n')
     .filter((line) => line !== '')

@@ -35,29 +35,74 @@ export const COLOURED_CATEGORIES = ['furniture', 'seating'];
 export const FOREGROUND = ['office_chair', 'chair', 'armchair', 'lounge_chair', 'sofa_two', 'sofa_three', 'sofa_corner', 'bench'];
 
 // Every described model by id.
-export const MODELS = Object.fromEntries(
-  [...Object.values(STYLE_CATEGORIES), ARCHITECTURE].flatMap((group) => Object.entries(group)),
-);
+export const MODELS = Object.fromEntries([...Object.values(STYLE_CATEGORIES), ARCHITECTURE].flatMap((group) => Object.entries(group)));
 
 // Models the base pack leaves out (the style packs' extra dressing).
 const BASE_OMITS = new Set([
-  'setup_dev', 'setup_dual', 'setup_gaming', 'setup_designer', 'setup_music', 'setup_laptop', 'setup_minimal',
-  'framed_art_b', 'framed_art_c', 'framed_art_d', 'framed_art_e', 'framed_art_f', 'microwave',
-  'hanging_plant', 'neon_sign', 'shelf_plants', 'wall_screen_dashboard', 'whiteboard_wall',
-  'plant_monstera', 'plant_bamboo', 'plant_tree', 'game_console_set', 'arcade_cabinet', 'jukebox',
-  'display_stand', 'snack_shelf', 'sculpture', 'coat_rack',
-  'desk_small', 'desk_writing', 'console_table', 'workbench', 'dining_table', 'table_square', 'table_high',
-  'lounge_chair', 'pouf', 'stool', 'sofa_four', 'chaise', 'bench_long',
+  'setup_dev',
+  'setup_dual',
+  'setup_gaming',
+  'setup_designer',
+  'setup_music',
+  'setup_laptop',
+  'setup_minimal',
+  'framed_art_b',
+  'framed_art_c',
+  'framed_art_d',
+  'framed_art_e',
+  'framed_art_f',
+  'microwave',
+  'hanging_plant',
+  'neon_sign',
+  'shelf_plants',
+  'wall_screen_dashboard',
+  'whiteboard_wall',
+  'plant_monstera',
+  'plant_bamboo',
+  'plant_tree',
+  'game_console_set',
+  'arcade_cabinet',
+  'jukebox',
+  'display_stand',
+  'snack_shelf',
+  'sculpture',
+  'coat_rack',
+  'desk_small',
+  'desk_writing',
+  'console_table',
+  'workbench',
+  'dining_table',
+  'table_square',
+  'table_high',
+  'lounge_chair',
+  'pouf',
+  'stool',
+  'sofa_four',
+  'chaise',
+  'bench_long',
 ]);
 // Base-pack seats that carry their own foreground picture (in all four facings).
 const BASE_FOREGROUND = ['bench_outdoor', 'chair_outdoor'];
 
 // The base pack's categories.
 const BASE_CATEGORY = {
-  furniture: 'furniture', seating: 'furniture', storage: 'furniture', fun: 'equipment', kitchen: 'kitchen',
-  plants_lighting: 'decor', surface: 'equipment', outdoor: 'outdoor', decor: 'decor',
+  furniture: 'furniture',
+  seating: 'furniture',
+  storage: 'furniture',
+  fun: 'equipment',
+  kitchen: 'kitchen',
+  plants_lighting: 'decor',
+  surface: 'equipment',
+  outdoor: 'outdoor',
+  decor: 'decor',
 };
-const BASE_SPECIAL = { stairs: 'architecture', stage: 'architecture', wall: 'architecture', window_panoramic: 'architecture', door_double_open: 'doors' };
+const BASE_SPECIAL = {
+  stairs: 'architecture',
+  stage: 'architecture',
+  wall: 'architecture',
+  window_panoramic: 'architecture',
+  door_double_open: 'doors',
+};
 
 function categoryOf(id) {
   for (const [cat, group] of Object.entries(STYLE_CATEGORIES)) if (id in group) return cat;
@@ -69,7 +114,11 @@ function placementOf(model) {
   return model.size[0] === 0 ? 'surface' : 'floor';
 }
 
-const words = (id) => id.split('_').map((w) => w[0].toUpperCase() + w.slice(1)).join(' ');
+const words = (id) =>
+  id
+    .split('_')
+    .map((w) => w[0].toUpperCase() + w.slice(1))
+    .join(' ');
 
 // One entry per picture to draw: { id, model, colour, foreground, catalog }.
 export function packEntries(packId) {

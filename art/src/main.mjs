@@ -23,7 +23,13 @@ function listFiles(dir) {
   return fs
     .readdirSync(dir, { withFileTypes: true })
     .sort((a, b) => (a.name < b.name ? -1 : 1))
-    .flatMap((e) => (e.isDirectory() ? listFiles(path.join(dir, e.name)) : e.name.endsWith('.mjs') && !e.name.endsWith('.test.mjs') ? [path.join(dir, e.name)] : []));
+    .flatMap((e) =>
+      e.isDirectory()
+        ? listFiles(path.join(dir, e.name))
+        : e.name.endsWith('.mjs') && !e.name.endsWith('.test.mjs')
+          ? [path.join(dir, e.name)]
+          : [],
+    );
 }
 
 // A hash of the program's own sources and its PNG writer's version.
@@ -52,7 +58,10 @@ export function generate(out, { force = false, review = true } = {}) {
     fs.writeFileSync(path.join(dir, 'table.json'), JSON.stringify(built.table));
     packs[id] = built;
   }
-  fs.writeFileSync(path.join(out, 'models', 'catalogue.json'), JSON.stringify(Object.fromEntries(PACK_IDS.map((id) => [id, packs[id].table]))));
+  fs.writeFileSync(
+    path.join(out, 'models', 'catalogue.json'),
+    JSON.stringify(Object.fromEntries(PACK_IDS.map((id) => [id, packs[id].table]))),
+  );
   fs.writeFileSync(path.join(out, 'studio-furniture.png'), packs.lavender.png.objects);
   fs.writeFileSync(path.join(out, 'model-sizes.json'), formatSizes(modelSizes(packs)));
   if (review) writeReview(path.join(out, 'review'), packs);
@@ -69,6 +78,7 @@ if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.me
   }
   const started = Date.now();
   const result = generate(args[at + 1], { force: args.includes('--force'), review: !args.includes('--no-review') });
-  if (args.includes('--world-sizes')) fs.copyFileSync(path.join(args[at + 1], 'model-sizes.json'), path.join(here, '../../web/world/data/model-sizes.json'));
+  if (args.includes('--world-sizes'))
+    fs.copyFileSync(path.join(args[at + 1], 'model-sizes.json'), path.join(here, '../../web/world/data/model-sizes.json'));
   console.log(result.skipped ? 'art: up to date' : `art: wrote ${PACK_IDS.join(', ')} in ${Date.now() - started} ms`);
 }

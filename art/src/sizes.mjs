@@ -13,7 +13,11 @@ export function modelSizes(packs) {
       models[id] = UNTURN[facing] ? [h, w] : [w, h];
     }
   }
-  const sorted = Object.fromEntries(Object.keys(models).sort().map((k) => [k, models[k]]));
+  const sorted = Object.fromEntries(
+    Object.keys(models)
+      .sort()
+      .map((k) => [k, models[k]]),
+  );
   return { colours: COLOURS, models: sorted };
 }
 

@@ -15,22 +15,159 @@ beforeAll(() => {
   for (const id of PACK_IDS) packs[id] = buildPack(id);
 }, 120_000);
 
-const STYLE_FLOORS = ['carpet_1', 'carpet_2', 'carpet_3', 'carpet_4', 'carpet_5', 'carpet_6', 'carpet_7', 'carpet_8', 'deck', 'floor_desks', 'floor_kitchen', 'floor_lounge', 'floor_main', 'floor_meeting', 'floor_office', 'floor_reception', 'grass', 'grass_flowers', 'gravel', 'paving'];
-const BASE_FLOORS = ['asphalt', 'carpet_beige', 'carpet_blue', 'carpet_gray', 'carpet_sage', 'concrete', 'decking', 'grass', 'paving', 'tile_light', 'wood_dark', 'wood_light', 'carpet_charcoal', 'carpet_navy', 'carpet_sand', 'carpet_terracotta', 'checker_cream_sage', 'concrete_polished', 'deck_wood', 'grass_flowers', 'gravel', 'herringbone_oak', 'kitchen_tile', 'marble_light', 'oak_planks', 'paving_stone', 'walnut_planks'];
+const STYLE_FLOORS = [
+  'carpet_1',
+  'carpet_2',
+  'carpet_3',
+  'carpet_4',
+  'carpet_5',
+  'carpet_6',
+  'carpet_7',
+  'carpet_8',
+  'deck',
+  'floor_desks',
+  'floor_kitchen',
+  'floor_lounge',
+  'floor_main',
+  'floor_meeting',
+  'floor_office',
+  'floor_reception',
+  'grass',
+  'grass_flowers',
+  'gravel',
+  'paving',
+];
+const BASE_FLOORS = [
+  'asphalt',
+  'carpet_beige',
+  'carpet_blue',
+  'carpet_gray',
+  'carpet_sage',
+  'concrete',
+  'decking',
+  'grass',
+  'paving',
+  'tile_light',
+  'wood_dark',
+  'wood_light',
+  'carpet_charcoal',
+  'carpet_navy',
+  'carpet_sand',
+  'carpet_terracotta',
+  'checker_cream_sage',
+  'concrete_polished',
+  'deck_wood',
+  'grass_flowers',
+  'gravel',
+  'herringbone_oak',
+  'kitchen_tile',
+  'marble_light',
+  'oak_planks',
+  'paving_stone',
+  'walnut_planks',
+];
 const STYLE_MATERIALS = ['wall_main', 'wall_accent', 'wall_meeting', 'wall_kitchen', 'wall_exterior'];
 const BASE_MATERIALS = ['brick_red', 'exterior_stucco', 'plaster_cream', 'plaster_navy', 'plaster_sage', 'wood_panel'];
-const STYLE_DECOR = ['framed_art_a', 'framed_art_b', 'framed_art_c', 'framed_art_d', 'framed_art_e', 'framed_art_f', 'hanging_plant', 'neon_sign', 'pinboard', 'shelf_plants', 'wall_clock', 'wall_screen_dashboard', 'wall_tv', 'whiteboard_wall', 'window_plant_shelf'];
+const STYLE_DECOR = [
+  'framed_art_a',
+  'framed_art_b',
+  'framed_art_c',
+  'framed_art_d',
+  'framed_art_e',
+  'framed_art_f',
+  'hanging_plant',
+  'neon_sign',
+  'pinboard',
+  'shelf_plants',
+  'wall_clock',
+  'wall_screen_dashboard',
+  'wall_tv',
+  'whiteboard_wall',
+  'window_plant_shelf',
+];
 // Members each style-pack category must hold (base ids).
 const STYLE_MEMBERS = {
-  furniture: ['desk', 'desk_large', 'desk_corner', 'desk_shared', 'standing_desk', 'meeting_table_small', 'meeting_table_large', 'table_round', 'coffee_table', 'side_table', 'reception', 'kitchen_counter', 'kitchen_island', 'bar_table', 'picnic_table'],
+  furniture: [
+    'desk',
+    'desk_large',
+    'desk_corner',
+    'desk_shared',
+    'standing_desk',
+    'meeting_table_small',
+    'meeting_table_large',
+    'table_round',
+    'coffee_table',
+    'side_table',
+    'reception',
+    'kitchen_counter',
+    'kitchen_island',
+    'bar_table',
+    'picnic_table',
+  ],
   seating: ['office_chair', 'chair', 'armchair', 'ottoman', 'bar_stool', 'beanbag', 'sofa_two', 'sofa_three', 'sofa_corner', 'bench'],
-  storage: ['cabinet_small', 'shelf_low', 'shelf_tall', 'bookshelf_wide', 'sideboard_planter', 'wardrobe', 'lockers', 'coat_rack', 'whiteboard', 'flipchart', 'partition', 'phone_booth', 'printer', 'display_stand'],
+  storage: [
+    'cabinet_small',
+    'shelf_low',
+    'shelf_tall',
+    'bookshelf_wide',
+    'sideboard_planter',
+    'wardrobe',
+    'lockers',
+    'coat_rack',
+    'whiteboard',
+    'flipchart',
+    'partition',
+    'phone_booth',
+    'printer',
+    'display_stand',
+  ],
   fun: ['ping_pong_table', 'foosball_table', 'arcade_cabinet', 'piano', 'vending_machine', 'jukebox', 'game_console_set', 'bean_bag_group'],
   kitchen: ['coffee_machine', 'water_cooler', 'fridge', 'sink_cabinet', 'trash_bin', 'snack_shelf'],
   plants_lighting: ['plant_small', 'plant_bamboo', 'planter_long', 'floor_lamp', 'sculpture', 'rug_small', 'rug_large', 'rug_round'],
-  surface: ['setup_dev', 'setup_dual', 'setup_gaming', 'setup_designer', 'setup_music', 'setup_laptop', 'setup_minimal', 'monitor', 'monitor_second', 'laptop', 'keyboard', 'mouse', 'desk_lamp', 'mug'],
-  outdoor: ['tree', 'tree_pine', 'tree_birch', 'bush', 'flowerbed', 'planter_large', 'bench_outdoor', 'table_outdoor', 'chair_outdoor', 'umbrella', 'street_lamp', 'bin_outdoor', 'bike_rack', 'fence'],
-  decor: ['wall_tv', 'framed_art_a', 'framed_art_f', 'wall_clock', 'shelf_plants', 'neon_sign', 'pinboard', 'hanging_plant', 'whiteboard_wall', 'wall_screen_dashboard'],
+  surface: [
+    'setup_dev',
+    'setup_dual',
+    'setup_gaming',
+    'setup_designer',
+    'setup_music',
+    'setup_laptop',
+    'setup_minimal',
+    'monitor',
+    'monitor_second',
+    'laptop',
+    'keyboard',
+    'mouse',
+    'desk_lamp',
+    'mug',
+  ],
+  outdoor: [
+    'tree',
+    'tree_pine',
+    'tree_birch',
+    'bush',
+    'flowerbed',
+    'planter_large',
+    'bench_outdoor',
+    'table_outdoor',
+    'chair_outdoor',
+    'umbrella',
+    'street_lamp',
+    'bin_outdoor',
+    'bike_rack',
+    'fence',
+  ],
+  decor: [
+    'wall_tv',
+    'framed_art_a',
+    'framed_art_f',
+    'wall_clock',
+    'shelf_plants',
+    'neon_sign',
+    'pinboard',
+    'hanging_plant',
+    'whiteboard_wall',
+    'wall_screen_dashboard',
+  ],
 };
 
 describe('pack contents', () => {
@@ -54,17 +191,24 @@ describe('pack contents', () => {
 
   it('draws every base-pack model in all four facings, in the base categories', () => {
     const { table } = packs.base;
-    for (const [id, facings] of Object.entries(table.objects)) expect(Object.keys(facings).sort(), id).toEqual(['back', 'front', 'left', 'right']);
-    expect(new Set(Object.values(table.catalog).map((e) => e.category))).toEqual(new Set(['furniture', 'decor', 'outdoor', 'architecture', 'equipment', 'kitchen', 'doors']));
+    for (const [id, facings] of Object.entries(table.objects))
+      expect(Object.keys(facings).sort(), id).toEqual(['back', 'front', 'left', 'right']);
+    expect(new Set(Object.values(table.catalog).map((e) => e.category))).toEqual(
+      new Set(['furniture', 'decor', 'outdoor', 'architecture', 'equipment', 'kitchen', 'doors']),
+    );
     expect(Object.keys(table.floors).sort()).toEqual([...BASE_FLOORS].sort());
-    for (const m of BASE_MATERIALS) for (const piece of [m, `${m}_end_left`, `${m}_end_right`, `${m}_window`, `cap_${m}`]) expect(table.walls[piece], piece).toBeDefined();
+    for (const m of BASE_MATERIALS)
+      for (const piece of [m, `${m}_end_left`, `${m}_end_right`, `${m}_window`, `cap_${m}`])
+        expect(table.walls[piece], piece).toBeDefined();
   });
 
   it.each(['lavender', 'oak', 'loft'])('%s holds the same names as the others, with colours and seat foregrounds', (id) => {
     const { table } = packs[id];
     expect(Object.keys(table.objects).sort()).toEqual(Object.keys(packs.lavender.table.objects).sort());
     expect(Object.keys(table.floors).sort()).toEqual([...STYLE_FLOORS].sort());
-    for (const m of STYLE_MATERIALS) for (const piece of [m, `${m}_end_left`, `${m}_end_right`, `${m}_window`, `cap_${m}`]) expect(table.walls[piece], piece).toBeDefined();
+    for (const m of STYLE_MATERIALS)
+      for (const piece of [m, `${m}_end_left`, `${m}_end_right`, `${m}_window`, `cap_${m}`])
+        expect(table.walls[piece], piece).toBeDefined();
     for (const d of STYLE_DECOR) expect(table.walls[`decor_${d}`], d).toBeDefined();
     for (const [category, members] of Object.entries(STYLE_MEMBERS)) {
       for (const base of members) {
@@ -108,11 +252,13 @@ describe('orientation records', () => {
         if (!rowHas(y) || !rowHas(y + h - 1) || !colHas(x) || !colHas(x + w - 1)) faults.push(`${where}: rect not tight on its pixels`);
         const [x0, y0, x1, y1] = rec.floor;
         const [fw, fh] = rec.footprint;
-        if (fw > 0 && (x1 - x0 !== fw * 32 || y1 - y0 !== fh * 32)) faults.push(`${where}: floor box ${rec.floor} for footprint ${rec.footprint}`);
+        if (fw > 0 && (x1 - x0 !== fw * 32 || y1 - y0 !== fh * 32))
+          faults.push(`${where}: floor box ${rec.floor} for footprint ${rec.footprint}`);
         if (fw === 0 && !(x1 > x0 && y1 > y0)) faults.push(`${where}: empty floor box`);
         if (rec.top) {
           const [tx0, ty0, tx1, ty1] = rec.top;
-          if (!(tx0 >= 0 && ty0 >= 0 && tx1 <= w && ty1 <= h && tx1 > tx0 && ty1 > ty0)) faults.push(`${where}: top ${rec.top} outside picture`);
+          if (!(tx0 >= 0 && ty0 >= 0 && tx1 <= w && ty1 <= h && tx1 > tx0 && ty1 > ty0))
+            faults.push(`${where}: top ${rec.top} outside picture`);
         }
         if (rec.seat?.fg) {
           const fg = table.objects[rec.seat.fg]?.[facing];
@@ -140,7 +286,8 @@ describe('orientation records', () => {
         const x = rec.floor[0] + 16 + rec.seat.offset[0];
         const y = rec.floor[1] + 32 + rec.seat.offset[1];
         const inCell = x >= rec.floor[0] && x < rec.floor[2] && y > rec.floor[1] && y < rec.floor[3];
-        const under = inCell && Array.from({ length: y }, (_, k) => k).some((k) => opaque(sheets.objects, rec.rect[0] + x, rec.rect[1] + k));
+        const under =
+          inCell && Array.from({ length: y }, (_, k) => k).some((k) => opaque(sheets.objects, rec.rect[0] + x, rec.rect[1] + k));
         if (!under) faults.push(`${model} ${facing}: seat point ${x},${y} not under the seat`);
       }
     }
@@ -195,7 +342,8 @@ describe('floor tiles', () => {
         let inner = 0;
         for (let k = 0; k < 31; k++) inner = Math.max(inner, lineDiff(tile, k, k + 1, vertical));
         const seam = lineDiff(tile, 31, 0, vertical);
-        if (seam > inner * 1.2 + 2) faults.push(`${name} ${vertical ? 'left/right' : 'top/bottom'}: ${seam.toFixed(1)} > ${inner.toFixed(1)}`);
+        if (seam > inner * 1.2 + 2)
+          faults.push(`${name} ${vertical ? 'left/right' : 'top/bottom'}: ${seam.toFixed(1)} > ${inner.toFixed(1)}`);
       }
       for (let y = 0; y < 32; y++) for (let x = 0; x < 32; x++) if (tile.get(x, y)[3] !== 255) faults.push(`${name}: transparent pixel`);
     }
@@ -210,9 +358,15 @@ describe('the program', () => {
     try {
       expect(generate(a, { review: false }).skipped).toBe(false);
       expect(generate(b, { review: false }).skipped).toBe(false);
-      const files = (dir) => fs.readdirSync(dir, { recursive: true }).filter((f) => fs.statSync(path.join(dir, f)).isFile()).sort();
+      const files = (dir) =>
+        fs
+          .readdirSync(dir, { recursive: true })
+          .filter((f) => fs.statSync(path.join(dir, f)).isFile())
+          .sort();
       expect(files(a)).toEqual(files(b));
-      expect(files(a)).toEqual(expect.arrayContaining(['models/objects.png', 'models/lavender/objects.png', 'models/loft/walls.png', 'studio-furniture.png']));
+      expect(files(a)).toEqual(
+        expect.arrayContaining(['models/objects.png', 'models/lavender/objects.png', 'models/loft/walls.png', 'studio-furniture.png']),
+      );
       for (const f of files(a)) expect(fs.readFileSync(path.join(a, f)).equals(fs.readFileSync(path.join(b, f))), f).toBe(true);
       expect(generate(a, { review: false }).skipped).toBe(true);
       fs.writeFileSync(path.join(a, 'source-hash'), 'stale');

@@ -24,7 +24,9 @@ try {
     cached.push(performance.now() - t0);
   }
   cached.sort((a, b) => a - b);
-  console.log(`cold run: ${cold.toFixed(0)} ms; cached run (source hash matches): ${cached[4].toFixed(3)} ms, ratio to cold ${(cached[4] / cold).toExponential(2)}`);
+  console.log(
+    `cold run: ${cold.toFixed(0)} ms; cached run (source hash matches): ${cached[4].toFixed(3)} ms, ratio to cold ${(cached[4] / cold).toExponential(2)}`,
+  );
   for (const id of PACK_IDS) {
     const dir = id === 'base' ? path.join(out, 'models') : path.join(out, 'models', id);
     const sizes = ['objects', 'floors', 'walls'].map((s) => [s, fs.statSync(path.join(dir, `${s}.png`)).size]);

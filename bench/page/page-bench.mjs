@@ -13,7 +13,8 @@ const rounds = Number(process.env.ZARN_BENCH_ROUNDS || 9);
 const BUDGET = 400 * 1024;
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
-const BASELINE_HTML = '<!doctype html><html lang="en"><head><meta charset="utf-8"><title>Zarn</title></head><body><div id="root"><main><h1>Join Zarn</h1></main></div></body></html>';
+const BASELINE_HTML =
+  '<!doctype html><html lang="en"><head><meta charset="utf-8"><title>Zarn</title></head><body><div id="root"><main><h1>Join Zarn</h1></main></div></body></html>';
 
 const browser = await launchChromium();
 const service = await startService();
@@ -31,7 +32,13 @@ try {
     page.on('response', async (response) => {
       const url = response.url();
       if (!/\.(m?js|css)$/u.test(new URL(url).pathname)) return;
-      scripts.set(url, response.body().then((body) => gzipSync(body).length, () => 0));
+      scripts.set(
+        url,
+        response.body().then(
+          (body) => gzipSync(body).length,
+          () => 0,
+        ),
+      );
     });
 
     let t0 = performance.now();
@@ -49,8 +56,12 @@ try {
   }
   const e = median(entryTimes);
   const b = median(baseTimes);
-  console.log(`initial JS+CSS before the entry screen: ${(bytes / 1024).toFixed(1)} KB gzip (budget ${BUDGET / 1024} KB, ${((bytes / BUDGET) * 100).toFixed(0)} % used)`);
-  console.log(`navigation to entry screen: page ${e.toFixed(0)} ms, script-free baseline ${b.toFixed(0)} ms, ratio ${(e / b).toFixed(2)} (median of ${rounds})`);
+  console.log(
+    `initial JS+CSS before the entry screen: ${(bytes / 1024).toFixed(1)} KB gzip (budget ${BUDGET / 1024} KB, ${((bytes / BUDGET) * 100).toFixed(0)} % used)`,
+  );
+  console.log(
+    `navigation to entry screen: page ${e.toFixed(0)} ms, script-free baseline ${b.toFixed(0)} ms, ratio ${(e / b).toFixed(2)} (median of ${rounds})`,
+  );
   if (bytes > BUDGET) process.exitCode = 1;
 } finally {
   await browser.close();

@@ -33,7 +33,10 @@ const { values } = parseArgs({
     scenes: { type: 'string', default: 'floor,office' },
   },
 });
-const counts = values.clients.split(',').map(Number).filter((n) => Number.isInteger(n) && n > 0 && n <= MAX_CLIENTS);
+const counts = values.clients
+  .split(',')
+  .map(Number)
+  .filter((n) => Number.isInteger(n) && n > 0 && n <= MAX_CLIENTS);
 const seconds = Math.min(MAX_SECONDS, Math.max(1, Number(values.seconds) || 10));
 const scenes = values.scenes.split(',').filter((s) => s === 'floor' || s === 'office');
 
@@ -52,10 +55,14 @@ async function startService(map) {
   const db = openDatabase(join(dir, 'data'));
   createSpace(db, { name: OPEN_SPACE_NAME, slug: OPEN_SPACE_SLUG, createdBy: null, map }, Date.now());
   db.close();
-  const child = spawn(process.execPath, ['--import', 'tsx', 'service/src/main.ts', '--port', '0', '--data', join(dir, 'data'), '--bundle', join(dir, 'bundle')], {
-    cwd: root,
-    stdio: ['ignore', 'pipe', 'pipe'],
-  });
+  const child = spawn(
+    process.execPath,
+    ['--import', 'tsx', 'service/src/main.ts', '--port', '0', '--data', join(dir, 'data'), '--bundle', join(dir, 'bundle')],
+    {
+      cwd: root,
+      stdio: ['ignore', 'pipe', 'pipe'],
+    },
+  );
   const url = await new Promise((done, fail) => {
     let out = '';
     child.stdout.on('data', (chunk) => {
@@ -84,7 +91,15 @@ function procStats(pid) {
 }
 
 const DIRS = [
-  [1, 0], [-1, 0], [0, 1], [0, -1], [1, 1], [1, -1], [-1, 1], [-1, -1], [0, 0],
+  [1, 0],
+  [-1, 0],
+  [0, 1],
+  [0, -1],
+  [1, 1],
+  [1, -1],
+  [-1, 1],
+  [-1, -1],
+  [0, 0],
 ];
 
 const percentile = (sorted, p) => sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))] ?? NaN;
@@ -103,7 +118,11 @@ async function run(scene, n) {
   let measuring = false;
 
   for (let i = 0; i < n; i++) {
-    const res = await fetch(`${service.url}/api/join`, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ name: `Bench ${i}` }) });
+    const res = await fetch(`${service.url}/api/join`, {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json' },
+      body: JSON.stringify({ name: `Bench ${i}` }),
+    });
     const cookie = (res.headers.get('set-cookie') ?? '').split(';')[0] ?? '';
     const { id } = await res.json();
     const ws = new WebSocket(`${service.url.replace('http', 'ws')}/ws?space=${OPEN_SPACE_SLUG}`, { headers: { Cookie: cookie } });
@@ -166,12 +185,15 @@ async function run(scene, n) {
   const timers = [];
   const schedule = (p) => {
     // 2.5 changes a second on average: 200 to 600 ms apart.
-    const t = setTimeout(() => {
-      let d = DIRS[Math.floor(rand() * DIRS.length)] ?? [0, 0];
-      if (d[0] === p.dx && d[1] === p.dy) d = DIRS[(DIRS.indexOf(d) + 1) % DIRS.length] ?? [0, 0];
-      steer(p, d[0], d[1], false);
-      schedule(p);
-    }, 200 + rand() * 400);
+    const t = setTimeout(
+      () => {
+        let d = DIRS[Math.floor(rand() * DIRS.length)] ?? [0, 0];
+        if (d[0] === p.dx && d[1] === p.dy) d = DIRS[(DIRS.indexOf(d) + 1) % DIRS.length] ?? [0, 0];
+        steer(p, d[0], d[1], false);
+        schedule(p);
+      },
+      200 + rand() * 400,
+    );
     timers.push(t);
   };
   for (const p of people) schedule(p);

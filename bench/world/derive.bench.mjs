@@ -21,8 +21,33 @@ const { cells, boxes } = deriveSolidGrid(map);
 const edges = parseWallEdges(w, h, map.wallEdges);
 
 console.log(`map ${w} × ${h}, ${map.props.length} props, ${map.areas.length} areas, ${boxes.length} boxes`);
-report('solid grid and boxes', time(() => deriveSolidGrid(map)), 'one pass over the cells', baseline);
-report('fine grid', time(() => buildFineGrid(w, h, cells, boxes)), 'one pass over the cells', baseline);
-report('area index', time(() => buildAreaIndex(map)), 'one pass over the cells', baseline);
-report('door runs', time(() => doorRuns(map, edges)), 'one pass over the cells', baseline);
-report('whole map install (all of the above and thin walls)', time(() => new WorldMap(map), { reps: 5 }), 'one pass over the cells', baseline);
+report(
+  'solid grid and boxes',
+  time(() => deriveSolidGrid(map)),
+  'one pass over the cells',
+  baseline,
+);
+report(
+  'fine grid',
+  time(() => buildFineGrid(w, h, cells, boxes)),
+  'one pass over the cells',
+  baseline,
+);
+report(
+  'area index',
+  time(() => buildAreaIndex(map)),
+  'one pass over the cells',
+  baseline,
+);
+report(
+  'door runs',
+  time(() => doorRuns(map, edges)),
+  'one pass over the cells',
+  baseline,
+);
+report(
+  'whole map install (all of the above and thin walls)',
+  time(() => new WorldMap(map), { reps: 5 }),
+  'one pass over the cells',
+  baseline,
+);

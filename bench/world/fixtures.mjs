@@ -3,9 +3,18 @@
 import { random } from './measure.mjs';
 
 const MODELS = [
-  ['desk', 'desk'], ['chair', 'office_chair'], ['couch', 'sofa_three'], ['plant', 'plant_small'],
-  ['table', 'table_round'], ['item', 'fountain'], ['bookshelf', 'shelf_tall'], ['item', 'tree'],
-  ['coffee', 'coffee_machine'], ['item', 'bush'], ['rug', 'rug_large'], ['stairs', 'stairs'],
+  ['desk', 'desk'],
+  ['chair', 'office_chair'],
+  ['couch', 'sofa_three'],
+  ['plant', 'plant_small'],
+  ['table', 'table_round'],
+  ['item', 'fountain'],
+  ['bookshelf', 'shelf_tall'],
+  ['item', 'tree'],
+  ['coffee', 'coffee_machine'],
+  ['item', 'bush'],
+  ['rug', 'rug_large'],
+  ['stairs', 'stairs'],
 ];
 
 export function generateMap(size, propCount, seed = 7) {
@@ -27,7 +36,15 @@ export function generateMap(size, propCount, seed = 7) {
   const areas = [];
   for (let y = 0; y + 16 <= size; y += 16) {
     for (let x = 0; x + 16 <= size; x += 16) {
-      areas.push({ id: `a${x}-${y}`, name: `Area ${x},${y}`, kind: (x + y) % 32 === 0 ? 'room' : 'zone', x: x + 1, y: y + 1, w: 15, h: 15 });
+      areas.push({
+        id: `a${x}-${y}`,
+        name: `Area ${x},${y}`,
+        kind: (x + y) % 32 === 0 ? 'room' : 'zone',
+        x: x + 1,
+        y: y + 1,
+        w: 15,
+        h: 15,
+      });
     }
   }
   const props = [];

@@ -17,10 +17,13 @@ const ASSET_PATH = /^assets\/[A-Za-z0-9._~!$&()*+,;=:@-]+$/u;
 export function entryFromManifest(manifest: unknown): BundleEntry {
   if (typeof manifest !== 'object' || manifest === null) throw new BundleError('manifest is not a JSON object');
   const chunks = Object.entries(manifest as Record<string, unknown>);
-  const entries = chunks.filter(([, chunk]) => typeof chunk === 'object' && chunk !== null && (chunk as { isEntry?: unknown }).isEntry === true);
+  const entries = chunks.filter(
+    ([, chunk]) => typeof chunk === 'object' && chunk !== null && (chunk as { isEntry?: unknown }).isEntry === true,
+  );
   // The page has one entry, index.html; prefer it should a build ever add more.
   const picked = entries.find(([key]) => key === 'index.html') ?? (entries.length === 1 ? entries[0] : undefined);
-  if (!picked) throw new BundleError(entries.length === 0 ? 'manifest has no entry' : 'manifest has several entries and none is index.html');
+  if (!picked)
+    throw new BundleError(entries.length === 0 ? 'manifest has no entry' : 'manifest has several entries and none is index.html');
   const chunk = picked[1] as { file?: unknown; css?: unknown };
   if (typeof chunk.file !== 'string' || !ASSET_PATH.test(chunk.file)) {
     throw new BundleError(`entry file ${JSON.stringify(chunk.file)} is not a file under assets/`);

@@ -130,7 +130,7 @@ export function createRequestListener(router: Router, log: LogSink) {
     const target = req.url ?? '/';
     const cut = target.search(/[?#]/u);
     const path = cut === -1 ? target : target.slice(0, cut);
-    const query = new URLSearchParams(cut === -1 || target[cut] === '#' ? '' : target.slice(cut + 1).split('#')[0] ?? '');
+    const query = new URLSearchParams(cut === -1 || target[cut] === '#' ? '' : (target.slice(cut + 1).split('#')[0] ?? ''));
 
     let logged = false;
     const logOnce = () => {

@@ -34,24 +34,21 @@ describe('the service over HTTP', () => {
       '/docs/getting-started',
       '/team/7/members/all',
       '/achievements?lang=en',
-    ])(
-      '%s is the shell with the root element and the built entry',
-      async (path) => {
-        const res = await raw(port, 'GET', path);
-        expect(res.status).toBe(200);
-        expect(res.headers['content-type']).toBe('text/html; charset=utf-8');
-        expect(res.headers['cache-control']).toBe('no-store');
-        const html = res.text();
-        expect(html).toMatch(/^<!doctype html>\n<html lang="en">/u);
-        expect(html).toContain('<title>Zarn</title>');
-        expect(html).toContain('<meta name="viewport" content="width=device-width, initial-scale=1">');
-        expect(html).toContain('<div id="root"></div>');
-        expect(html).toContain(`<script type="module" crossorigin src="/assets/${ENTRY_JS}"></script>`);
-        expect(html).toContain(`<link rel="stylesheet" crossorigin href="/assets/${ENTRY_CSS}">`);
-        expect(html).not.toContain('Lazy-Chunk');
-        expect(html).not.toContain('/dev/');
-      },
-    );
+    ])('%s is the shell with the root element and the built entry', async (path) => {
+      const res = await raw(port, 'GET', path);
+      expect(res.status).toBe(200);
+      expect(res.headers['content-type']).toBe('text/html; charset=utf-8');
+      expect(res.headers['cache-control']).toBe('no-store');
+      const html = res.text();
+      expect(html).toMatch(/^<!doctype html>\n<html lang="en">/u);
+      expect(html).toContain('<title>Zarn</title>');
+      expect(html).toContain('<meta name="viewport" content="width=device-width, initial-scale=1">');
+      expect(html).toContain('<div id="root"></div>');
+      expect(html).toContain(`<script type="module" crossorigin src="/assets/${ENTRY_JS}"></script>`);
+      expect(html).toContain(`<link rel="stylesheet" crossorigin href="/assets/${ENTRY_CSS}">`);
+      expect(html).not.toContain('Lazy-Chunk');
+      expect(html).not.toContain('/dev/');
+    });
 
     it.each([
       '/s/Team',

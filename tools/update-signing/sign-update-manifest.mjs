@@ -90,7 +90,12 @@ function main(argv) {
     throw new SignError('usage: --key FILE --version V --installer FILE (--out FILE | --releases DIR) [--tag TAG]');
   }
   const installer = readFileSync(values.installer);
-  const manifest = signManifest({ seed: readSeed(readFileSync(values.key, 'utf8')), version: values.version, installer, tag: values.tag ?? STATEMENT_TAG });
+  const manifest = signManifest({
+    seed: readSeed(readFileSync(values.key, 'utf8')),
+    version: values.version,
+    installer,
+    tag: values.tag ?? STATEMENT_TAG,
+  });
   if (values.out !== undefined) {
     writeFileSync(values.out, manifest);
     return;

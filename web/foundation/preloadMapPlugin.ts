@@ -47,7 +47,10 @@ export function preloadMapPlugin(webRoot: string): Plugin {
       const map: Record<string, string[]> = {};
       for (const chunk of chunks.values()) {
         if (!chunk.isDynamicEntry || chunk.facadeModuleId === null) continue;
-        const key = relative(webRoot, chunk.facadeModuleId).split(sep).join('/').replace(/\.[cm]?[jt]sx?$/u, '');
+        const key = relative(webRoot, chunk.facadeModuleId)
+          .split(sep)
+          .join('/')
+          .replace(/\.[cm]?[jt]sx?$/u, '');
         const js = staticClosure(chunk.fileName).filter((file) => !eager.has(file));
         const css = cssOf(js).filter((file) => !eagerCss.has(file));
         map[key] = [...new Set([...css, ...js])];

@@ -263,7 +263,13 @@ export function renderFacing(model, parts, facing, palette) {
     const inset = surface.kind === 'cyl' ? surface.r * 0.3 : 0;
     const [u0, v0, u1, v1, zt] =
       surface.kind === 'cyl'
-        ? [surface.u - surface.r + inset, surface.v - surface.r + inset, surface.u + surface.r - inset, surface.v + surface.r - inset, surface.z + surface.h]
+        ? [
+            surface.u - surface.r + inset,
+            surface.v - surface.r + inset,
+            surface.u + surface.r - inset,
+            surface.v + surface.r - inset,
+            surface.z + surface.h,
+          ]
         : [surface.u, surface.v, surface.u + surface.w, surface.v + surface.d, surface.z + surface.h];
     const [a0, b0, a1, b1] = rotateRect(facing, u0, v0, u1, v1, W, D).map(Math.round);
     result.top = [ox - bx + a0, oy - by + b0 - zt, ox - bx + a1, oy - by + b1 - zt].map(Math.round);
@@ -280,7 +286,10 @@ export function renderFacing(model, parts, facing, palette) {
     const fgParts = new Set();
     parts.forEach((part, i) => {
       if (!part.fg) return;
-      const far = part.kind === 'box' ? rotateRect(facing, part.u, part.v, part.u + part.w, part.v + part.d, W, D)[3] : rotatePoint(facing, part.u, part.v, W, D)[1];
+      const far =
+        part.kind === 'box'
+          ? rotateRect(facing, part.u, part.v, part.u + part.w, part.v + part.d, W, D)[3]
+          : rotatePoint(facing, part.u, part.v, W, D)[1];
       if (far > y + 3) fgParts.add(i);
     });
     if (fgParts.size > 0) {

@@ -4,7 +4,15 @@ import { box, face, onTop } from './parts.mjs';
 export const ARCHITECTURE = {
   stairs: {
     size: [2, 2],
-    parts: () => [0, 1, 2, 3, 4, 5, 6, 7].map((i) => box(0, 56 - (i + 1) * 7, 64, 7, 0, (i + 1) * 4, 'stone', { details: [onTop(0, 56 - (i + 1) * 7, 64, 1, 'stone', 4)], shine: false })).concat([box(0, 0, 64, 8, 0, 32, 'stone', { shine: false })]),
+    parts: () =>
+      [0, 1, 2, 3, 4, 5, 6, 7]
+        .map((i) =>
+          box(0, 56 - (i + 1) * 7, 64, 7, 0, (i + 1) * 4, 'stone', {
+            details: [onTop(0, 56 - (i + 1) * 7, 64, 1, 'stone', 4)],
+            shine: false,
+          }),
+        )
+        .concat([box(0, 0, 64, 8, 0, 32, 'stone', { shine: false })]),
   },
   stage: {
     size: [2, 2],
@@ -28,6 +36,9 @@ export const ARCHITECTURE = {
   },
   wall: {
     size: [1, 1],
-    parts: () => [box(0, 0, 32, 32, 0, 56, 'wall', { details: [face(0, 0, 32, 8, 'trim', 2), face(0, 8, 32, 1, 'trim', 0)] }), box(0, 0, 32, 32, 56, 2, 'wall', { topTone: 3 })],
+    parts: () => [
+      box(0, 0, 32, 32, 0, 56, 'wall', { details: [face(0, 0, 32, 8, 'trim', 2), face(0, 8, 32, 1, 'trim', 0)] }),
+      box(0, 0, 32, 32, 56, 2, 'wall', { topTone: 3 }),
+    ],
   },
 };

@@ -11,7 +11,9 @@ function desk(S, w, d, o = {}) {
   if (S.form.leg === 'slim' || S.form.leg === 'steel') parts.push(box(4, 6, w - 8, 2, 5, h - 8, 'paint', { shine: false }));
   // A drawer pedestal on the right, painted.
   if (o.pedestal !== false) {
-    parts.push(box(w - 14, 6, 10, d - 12, 0, h - 4, 'paint', { details: [face(w - 12, 9, 6, 1, 'paint', 0), face(w - 12, 4, 6, 1, 'paint', 0)] }));
+    parts.push(
+      box(w - 14, 6, 10, d - 12, 0, h - 4, 'paint', { details: [face(w - 12, 9, 6, 1, 'paint', 0), face(w - 12, 4, 6, 1, 'paint', 0)] }),
+    );
   }
   return parts;
 }
@@ -57,10 +59,7 @@ export const FURNITURE = {
   console_table: { size: [2, 1], parts: (S) => table(S, 2, 8, 60, 12, 16, { legRamp: 'paint' }) },
   workbench: {
     size: [3, 1],
-    parts: (S) => [
-      ...table(S, 0, 3, 96, 24, 18, { legRamp: 'paint' }),
-      box(6, 8, 84, 14, 4, 2, 'paint', { shine: false }),
-    ],
+    parts: (S) => [...table(S, 0, 3, 96, 24, 18, { legRamp: 'paint' }), box(6, 8, 84, 14, 4, 2, 'paint', { shine: false })],
   },
   meeting_table_small: { size: [3, 2], parts: (S) => table(S, 4, 8, 88, 48, 17, { panels: true, legRamp: 'paint' }) },
   meeting_table_large: {
@@ -87,10 +86,20 @@ export const FURNITURE = {
   },
   coffee_table: {
     size: [2, 1],
-    parts: (S) => [...legs(S, 4, 8, 56, 18, 6, 'paint'), box(8, 11, 48, 12, 2, 2, 'paint', { shine: false }), slab(S, 4, 8, 56, 18, 6, 3, 'wood', { surface: true })],
+    parts: (S) => [
+      ...legs(S, 4, 8, 56, 18, 6, 'paint'),
+      box(8, 11, 48, 12, 2, 2, 'paint', { shine: false }),
+      slab(S, 4, 8, 56, 18, 6, 3, 'wood', { surface: true }),
+    ],
   },
-  side_table: { size: [1, 1], parts: () => [cyl(16, 18, 7, 0, 2, 'paint'), cyl(16, 18, 2, 2, 8, 'paint'), cyl(16, 16, 9, 9, 3, 'wood', { surface: true })] },
-  bar_table: { size: [1, 1], parts: () => [cyl(16, 18, 8, 0, 2, 'paint'), cyl(16, 18, 2, 2, 22, 'paint'), cyl(16, 16, 11, 23, 3, 'wood', { surface: true })] },
+  side_table: {
+    size: [1, 1],
+    parts: () => [cyl(16, 18, 7, 0, 2, 'paint'), cyl(16, 18, 2, 2, 8, 'paint'), cyl(16, 16, 9, 9, 3, 'wood', { surface: true })],
+  },
+  bar_table: {
+    size: [1, 1],
+    parts: () => [cyl(16, 18, 8, 0, 2, 'paint'), cyl(16, 18, 2, 2, 22, 'paint'), cyl(16, 16, 11, 23, 3, 'wood', { surface: true })],
+  },
   reception: {
     size: [6, 1],
     parts: (S) => [
@@ -104,7 +113,9 @@ export const FURNITURE = {
     size: [3, 1],
     parts: () => [
       box(0, 6, 96, 22, 0, 18, 'paint', {
-        details: [0, 1, 2, 3, 4, 5].map((i) => face(i * 16 + 1, 2, 14, 14, 'paint', 3)).concat([0, 1, 2, 3, 4, 5].map((i) => face(i * 16 + 7, 13, 2, 1, 'metal', 1))),
+        details: [0, 1, 2, 3, 4, 5]
+          .map((i) => face(i * 16 + 1, 2, 14, 14, 'paint', 3))
+          .concat([0, 1, 2, 3, 4, 5].map((i) => face(i * 16 + 7, 13, 2, 1, 'metal', 1))),
       }),
       box(0, 4, 96, 26, 18, 2, 'stone', { surface: true, details: [onTop(36, 8, 20, 12, 'metal', 1), onTop(44, 6, 2, 4, 'metal', 3)] }),
     ],
@@ -120,7 +131,10 @@ export const FURNITURE = {
     size: [3, 2],
     parts: (S) => [
       ...legs(S, 4, 16, 88, 30, 13, 'paint'),
-      slab(S, 4, 16, 88, 30, 13, 3, 'wood', { surface: true, details: [0, 1, 2, 3].map((i) => onTop(4, 18 + i * 7, 88, 1, 'woodDark', 2)) }),
+      slab(S, 4, 16, 88, 30, 13, 3, 'wood', {
+        surface: true,
+        details: [0, 1, 2, 3].map((i) => onTop(4, 18 + i * 7, 88, 1, 'woodDark', 2)),
+      }),
       ...legs(S, 6, 2, 84, 8, 7, 'paint'),
       slab(S, 6, 2, 84, 8, 7, 2, 'wood'),
       ...legs(S, 6, 52, 84, 8, 7, 'paint'),

@@ -74,7 +74,12 @@ export const SEATING = {
   stool: { size: [1, 1], parts: (S) => [...legs(S, 9, 9, 14, 14, 12, 'woodDark'), cyl(16, 16, 8, 12, 3, 'fabric')] },
   bar_stool: {
     size: [1, 1],
-    parts: () => [cyl(16, 18, 6, 0, 2, 'steel'), cyl(16, 18, 1.5, 2, 18, 'metal'), box(10, 17, 12, 2, 8, 1, 'metal', { shine: false }), cyl(16, 16, 8, 20, 4, 'fabric')],
+    parts: () => [
+      cyl(16, 18, 6, 0, 2, 'steel'),
+      cyl(16, 18, 1.5, 2, 18, 'metal'),
+      box(10, 17, 12, 2, 8, 1, 'metal', { shine: false }),
+      cyl(16, 16, 8, 20, 4, 'fabric'),
+    ],
   },
   beanbag: {
     size: [1, 1],
@@ -107,7 +112,11 @@ export const SEATING = {
   bench: {
     size: [2, 1],
     seat: [16, 18, 11],
-    parts: (S) => [...legs(S, 2, 10, 60, 14, 8, 'woodDark'), slab(S, 2, 10, 60, 14, 8, 3, 'fabric'), box(4, 9, 56, 2, 11, 2, 'woodDark', { shine: false, fg: true })],
+    parts: (S) => [
+      ...legs(S, 2, 10, 60, 14, 8, 'woodDark'),
+      slab(S, 2, 10, 60, 14, 8, 3, 'fabric'),
+      box(4, 9, 56, 2, 11, 2, 'woodDark', { shine: false, fg: true }),
+    ],
   },
   bench_long: { size: [3, 1], parts: (S) => [...legs(S, 2, 10, 92, 14, 8, 'woodDark'), slab(S, 2, 10, 92, 14, 8, 3, 'fabric')] },
 };

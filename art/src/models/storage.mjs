@@ -27,7 +27,10 @@ function doors(w, z, h, count, ramp, tone = 3) {
 }
 
 export const STORAGE = {
-  cabinet_small: { size: [1, 1], parts: (S) => [slab(S, 2, 8, 28, 20, 0, 20, 'wood', { surface: true, details: doors(28, 2, 15, 2, 'woodDark', 2) })] },
+  cabinet_small: {
+    size: [1, 1],
+    parts: (S) => [slab(S, 2, 8, 28, 20, 0, 20, 'wood', { surface: true, details: doors(28, 2, 15, 2, 'woodDark', 2) })],
+  },
   shelf_low: { size: [2, 1], parts: (S) => shelfUnit(S, 64, 22, 2, 3, { surface: true }) },
   shelf_tall: { size: [2, 1], parts: (S) => shelfUnit(S, 64, 62, 4, 7) },
   bookshelf_wide: { size: [3, 1], parts: (S) => shelfUnit(S, 96, 58, 4, 11) },
@@ -68,7 +71,14 @@ export const STORAGE = {
     parts: (S) => [
       ...legs(S, 6, 14, 84, 6, 14, 'steel'),
       box(2, 15, 92, 3, 14, 40, 'white', {
-        details: [face(4, 2, 88, 36, 'white', 3), face(10, 30, 30, 1, 'blue', 2), face(10, 26, 22, 1, 'blue', 2), face(48, 24, 28, 1, 'red', 2), face(48, 18, 14, 6, 'green', 3), face(10, 14, 20, 1, 'steel', 2)],
+        details: [
+          face(4, 2, 88, 36, 'white', 3),
+          face(10, 30, 30, 1, 'blue', 2),
+          face(10, 26, 22, 1, 'blue', 2),
+          face(48, 24, 28, 1, 'red', 2),
+          face(48, 18, 14, 6, 'green', 3),
+          face(10, 14, 20, 1, 'steel', 2),
+        ],
       }),
       box(2, 18, 92, 3, 14, 2, 'steel', { shine: false }),
     ],
@@ -79,12 +89,18 @@ export const STORAGE = {
       box(6, 22, 2, 2, 0, 42, 'steel', { shine: false }),
       box(24, 22, 2, 2, 0, 42, 'steel', { shine: false }),
       box(15, 8, 2, 2, 0, 42, 'steel', { shine: false }),
-      box(5, 18, 22, 2, 18, 26, 'paper', { details: [face(8, 36, 14, 1, 'blue', 2), face(8, 32, 10, 1, 'red', 2), face(8, 28, 12, 1, 'steel', 2)] }),
+      box(5, 18, 22, 2, 18, 26, 'paper', {
+        details: [face(8, 36, 14, 1, 'blue', 2), face(8, 32, 10, 1, 'red', 2), face(8, 28, 12, 1, 'steel', 2)],
+      }),
     ],
   },
   partition: {
     size: [2, 1],
-    parts: (S) => [box(2, 12, 4, 8, 0, 2, 'steel'), box(58, 12, 4, 8, 0, 2, 'steel'), box(0, 14, 64, 4, 2, 34, 'fabric', { round: S.form.round, details: [face(2, 2, 60, 30, 'fabric', 3)] })],
+    parts: (S) => [
+      box(2, 12, 4, 8, 0, 2, 'steel'),
+      box(58, 12, 4, 8, 0, 2, 'steel'),
+      box(0, 14, 64, 4, 2, 34, 'fabric', { round: S.form.round, details: [face(2, 2, 60, 30, 'fabric', 3)] }),
+    ],
   },
   phone_booth: {
     size: [2, 2],

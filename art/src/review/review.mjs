@@ -89,11 +89,25 @@ function contactSheet(built, ids) {
 
 // Every colour variant's front picture, one base per row.
 function colourSheet(built) {
-  const bases = [...new Set(Object.values(built.table.catalog).filter((e) => e.colour).map((e) => e.base))];
-  const rows = bases.map((b) => Object.keys(built.table.catalog).filter((id) => built.table.catalog[id].base === b).map((id) => sprite(built, id, 'front')));
+  const bases = [
+    ...new Set(
+      Object.values(built.table.catalog)
+        .filter((e) => e.colour)
+        .map((e) => e.base),
+    ),
+  ];
+  const rows = bases.map((b) =>
+    Object.keys(built.table.catalog)
+      .filter((id) => built.table.catalog[id].base === b)
+      .map((id) => sprite(built, id, 'front')),
+  );
   const width = Math.max(...rows.map((r) => r.reduce((a, c) => a + c.picture.width + GAP, GAP)));
   const heights = rows.map((r) => Math.max(...r.map((c) => c.picture.height)) + GAP);
-  const sheet = tiled(width, heights.reduce((a, h) => a + h, GAP), floorTile(built, FLOOR_FOR[built.id]));
+  const sheet = tiled(
+    width,
+    heights.reduce((a, h) => a + h, GAP),
+    floorTile(built, FLOOR_FOR[built.id]),
+  );
   let y = GAP;
   rows.forEach((r, i) => {
     let x = GAP;
@@ -175,5 +189,8 @@ export function writeReview(dir, packs) {
   }
   for (const [name, r] of files) fs.writeFileSync(path.join(dir, name), r.toPng(3));
   const html = files.map(([name]) => `<h2>${name}</h2><img src="${name}" style="image-rendering:pixelated">`).join('\n');
-  fs.writeFileSync(path.join(dir, 'index.html'), `<!doctype html><meta charset="utf-8"><title>Art review</title><body style="background:#333;color:#eee;font:14px sans-serif">\n${html}\n</body>\n`);
+  fs.writeFileSync(
+    path.join(dir, 'index.html'),
+    `<!doctype html><meta charset="utf-8"><title>Art review</title><body style="background:#333;color:#eee;font:14px sans-serif">\n${html}\n</body>\n`,
+  );
 }

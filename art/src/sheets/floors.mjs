@@ -221,7 +221,20 @@ export function floorList(packId) {
   if (packId === 'base') return Object.entries(BASE_FLOORS);
   const f = STYLE_FLOORS[packId];
   const out = f.carpet.map((c, i) => [`carpet_${i + 1}`, ['carpet', c]]);
-  for (const name of ['deck', 'floor_desks', 'floor_kitchen', 'floor_lounge', 'floor_main', 'floor_meeting', 'floor_office', 'floor_reception', 'grass', 'grass_flowers', 'gravel', 'paving']) {
+  for (const name of [
+    'deck',
+    'floor_desks',
+    'floor_kitchen',
+    'floor_lounge',
+    'floor_main',
+    'floor_meeting',
+    'floor_office',
+    'floor_reception',
+    'grass',
+    'grass_flowers',
+    'gravel',
+    'paving',
+  ]) {
     out.push([name, f[name]]);
   }
   return out;

@@ -16,9 +16,27 @@ const CAP_BAND = 4; // the lighter top band of a face
 
 // Material: body texture, base colour, trim colour.
 const STYLE_MATERIALS = {
-  lavender: { wall_main: ['plaster', '#ece7f4'], wall_accent: ['plaster', '#d9cfee'], wall_meeting: ['panel', '#cfe3dc'], wall_kitchen: ['tiles', '#f4e4e8'], wall_exterior: ['brick', '#d6c6dc'] },
-  oak: { wall_main: ['panel', '#e9dcc0'], wall_accent: ['plaster', '#d8c8a0'], wall_meeting: ['panel', '#a26b3c'], wall_kitchen: ['tiles', '#f2e7cf'], wall_exterior: ['brick', '#9c5a3a'] },
-  loft: { wall_main: ['concrete', '#aeb0b3'], wall_accent: ['brick', '#a9553c'], wall_meeting: ['concrete', '#85888c'], wall_kitchen: ['tiles', '#dcdcd8'], wall_exterior: ['brick', '#7e3b29'] },
+  lavender: {
+    wall_main: ['plaster', '#ece7f4'],
+    wall_accent: ['plaster', '#d9cfee'],
+    wall_meeting: ['panel', '#cfe3dc'],
+    wall_kitchen: ['tiles', '#f4e4e8'],
+    wall_exterior: ['brick', '#d6c6dc'],
+  },
+  oak: {
+    wall_main: ['panel', '#e9dcc0'],
+    wall_accent: ['plaster', '#d8c8a0'],
+    wall_meeting: ['panel', '#a26b3c'],
+    wall_kitchen: ['tiles', '#f2e7cf'],
+    wall_exterior: ['brick', '#9c5a3a'],
+  },
+  loft: {
+    wall_main: ['concrete', '#aeb0b3'],
+    wall_accent: ['brick', '#a9553c'],
+    wall_meeting: ['concrete', '#85888c'],
+    wall_kitchen: ['tiles', '#dcdcd8'],
+    wall_exterior: ['brick', '#7e3b29'],
+  },
 };
 const BASE_MATERIALS = {
   brick_red: ['brick', '#b45a40'],
@@ -30,7 +48,23 @@ const BASE_MATERIALS = {
 };
 const TRIM = { base: '#a06a3a', lavender: '#8c78c0', oak: '#6f4323', loft: '#202226' };
 const OUTLINE = { base: '#2e2a3a', lavender: '#3a3152', oak: '#33200f', loft: '#17181b' };
-const STYLE_DECOR = ['framed_art_a', 'framed_art_b', 'framed_art_c', 'framed_art_d', 'framed_art_e', 'framed_art_f', 'hanging_plant', 'neon_sign', 'pinboard', 'shelf_plants', 'wall_clock', 'wall_screen_dashboard', 'wall_tv', 'whiteboard_wall', 'window_plant_shelf'];
+const STYLE_DECOR = [
+  'framed_art_a',
+  'framed_art_b',
+  'framed_art_c',
+  'framed_art_d',
+  'framed_art_e',
+  'framed_art_f',
+  'hanging_plant',
+  'neon_sign',
+  'pinboard',
+  'shelf_plants',
+  'wall_clock',
+  'wall_screen_dashboard',
+  'wall_tv',
+  'whiteboard_wall',
+  'window_plant_shelf',
+];
 const BASE_DECOR = ['framed_art_a', 'pinboard', 'shelf_plants', 'wall_clock', 'wall_tv', 'whiteboard_wall'];
 
 function body(r, [texture, base], seed) {
@@ -152,7 +186,11 @@ function plantShelf(pack) {
   const wood = hex(pack.id === 'loft' ? '#34373c' : '#a06a3a');
   r.fillRect(0, 10, W, 3, wood);
   r.fillRect(0, 10, W, 1, shift(wood, 1));
-  for (const [x, c] of [[4, '#5fb04a'], [14, '#3d8036'], [24, '#7cc49a']]) {
+  for (const [x, c] of [
+    [4, '#5fb04a'],
+    [14, '#3d8036'],
+    [24, '#7cc49a'],
+  ]) {
     r.fillRect(x, 6, 5, 4, hex('#c9664a'));
     r.fillRect(x - 1, 1, 7, 5, hex(c));
     r.set(x, 2, shift(hex(c), 1));
@@ -171,7 +209,9 @@ export function wallPieceNames(packId) {
   const decor = packId === 'base' ? BASE_DECOR : STYLE_DECOR;
   return [
     ...materials.flatMap((m) => [m, `${m}_end_left`, `${m}_end_right`, `${m}_window`, `cap_${m}`]),
-    'glass_partition', 'glass_partition_end_left', 'glass_partition_end_right',
+    'glass_partition',
+    'glass_partition_end_left',
+    'glass_partition_end_right',
     ...decor.map((d) => `decor_${d}`),
   ];
 }
@@ -193,7 +233,10 @@ export function buildWalls(pack, palette) {
   pieces.push(['glass_partition_end_left', glassEnd(trim, true)]);
   pieces.push(['glass_partition_end_right', glassEnd(trim, false)]);
   for (const d of pack.id === 'base' ? BASE_DECOR : STYLE_DECOR) {
-    const picture = d === 'window_plant_shelf' ? plantShelf(pack) : renderFacing({ ...MODELS[d], id: d }, MODELS[d].parts({ form: pack.form }), 'front', palette).picture;
+    const picture =
+      d === 'window_plant_shelf'
+        ? plantShelf(pack)
+        : renderFacing({ ...MODELS[d], id: d }, MODELS[d].parts({ form: pack.form }), 'front', palette).picture;
     pieces.push([`decor_${d}`, picture]);
   }
   const pictures = pieces.map(([, p]) => scale2(p));

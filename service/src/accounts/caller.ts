@@ -4,7 +4,16 @@ import type { IncomingMessage, ServerResponse } from 'node:http';
 import { fail } from '../api/respond';
 import type { ServiceContext } from '../server';
 import { spaceAccess, userSpaces, type Access } from '../spaces/spaces';
-import { clearedSessionCookie, createSession, deleteSession, findSession, readCookie, sessionCookie, SESSION_COOKIE, type Session } from './sessions';
+import {
+  clearedSessionCookie,
+  createSession,
+  deleteSession,
+  findSession,
+  readCookie,
+  sessionCookie,
+  SESSION_COOKIE,
+  type Session,
+} from './sessions';
 import { getUser, type User } from './users';
 
 export interface Caller {

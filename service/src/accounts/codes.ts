@@ -77,7 +77,16 @@ export class EmailCodes {
   pending(email: string, purpose: CodePurpose): PendingCode | null {
     const row = this.row(email, purpose);
     return row
-      ? { email, purpose, sentAt: row.sent_at, expiresAt: row.expires_at, attempts: row.attempts, userId: row.user_id, name: row.name, avatar: row.avatar }
+      ? {
+          email,
+          purpose,
+          sentAt: row.sent_at,
+          expiresAt: row.expires_at,
+          attempts: row.attempts,
+          userId: row.user_id,
+          name: row.name,
+          avatar: row.avatar,
+        }
       : null;
   }
 
@@ -111,7 +120,18 @@ export class EmailCodes {
              sent_at = excluded.sent_at, expires_at = excluded.expires_at, keep_until = excluded.keep_until, attempts = 0,
              user_id = excluded.user_id, name = excluded.name, avatar = excluded.avatar`,
         )
-        .run(email, purpose, salt, hashCode(salt, code), now, now + CODE_TTL_MS, now + PENDING_KEEP_MS, details.userId, details.name, details.avatar);
+        .run(
+          email,
+          purpose,
+          salt,
+          hashCode(salt, code),
+          now,
+          now + CODE_TTL_MS,
+          now + PENDING_KEEP_MS,
+          details.userId,
+          details.name,
+          details.avatar,
+        );
     })();
     return { resendIn: RESEND_MS / 1000, expiresIn: CODE_TTL_MS / 1000 };
   }
@@ -135,7 +155,9 @@ export class EmailCodes {
   // one code admits one request only.
   consume(checked: PendingCode): boolean {
     return (
-      this.db.prepare('DELETE FROM email_codes WHERE email = ? AND purpose = ? AND sent_at = ?').run(checked.email, checked.purpose, checked.sentAt).changes === 1
+      this.db
+        .prepare('DELETE FROM email_codes WHERE email = ? AND purpose = ? AND sent_at = ?')
+        .run(checked.email, checked.purpose, checked.sentAt).changes === 1
     );
   }
 

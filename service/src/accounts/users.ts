@@ -39,9 +39,9 @@ export function getUser(db: Database, id: number): User | null {
 }
 
 export function findAccount(db: Database, email: string): (User & { readonly password: string }) | null {
-  const row = db.prepare("SELECT id, kind, email, name, avatar, locale, password FROM users WHERE email = ? AND kind = 'account'").get(email) as
-    | (UserRow & { password: string })
-    | undefined;
+  const row = db
+    .prepare("SELECT id, kind, email, name, avatar, locale, password FROM users WHERE email = ? AND kind = 'account'")
+    .get(email) as (UserRow & { password: string }) | undefined;
   return row ? { ...fromRow(row), password: row.password } : null;
 }
 

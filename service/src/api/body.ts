@@ -2,15 +2,7 @@
 // Every check failure is a 400 with a code naming the field, so malformed
 // input never reaches storage and never becomes a 500.
 import type { IncomingMessage } from 'node:http';
-import {
-  int,
-  isPlainObject,
-  refused,
-  text as textField,
-  unexpectedField,
-  type Decoder,
-  type TextRule,
-} from '@zarn/contract';
+import { int, isPlainObject, refused, text as textField, unexpectedField, type Decoder, type TextRule } from '@zarn/contract';
 import { BodyTooLarge, readBody } from '../http';
 import { fail } from './respond';
 
@@ -64,12 +56,13 @@ export function text(body: JsonObject, key: string, rule: TextRule): string {
   return decoded(textField(rule), body[key]);
 }
 
-
-export function integer(body: JsonObject, key: string, rule: { readonly code: string; readonly min: number; readonly max: number }): number {
+export function integer(
+  body: JsonObject,
+  key: string,
+  rule: { readonly code: string; readonly min: number; readonly max: number },
+): number {
   return decoded(int(rule.min, rule.max, rule.code), body[key]);
 }
-
-
 
 // A positive person id in a path segment.
 export function idParam(segment: string | undefined): number {

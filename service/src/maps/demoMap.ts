@@ -57,14 +57,99 @@ const FLOORS: StoreyRecord[] = [
 
 function areas(owner: DemoOwner | null): AreaRecord[] {
   return [
-    { id: 'meeting-room', name: 'Meeting room', kind: 'room', x: 1, y: 1, w: 8, h: 6, floor: 'carpet_blue', audio: 'zone', access: { mode: 'open' }, capacity: 20, purpose: 'meeting' },
-    { id: 'desks', name: 'Desks', kind: 'desks', x: 10, y: 1, w: 17, h: 6, floor: 'wood_light', access: { mode: 'open' }, capacity: 20, purpose: 'cowork' },
-    { id: 'lounge', name: 'Lounge', kind: 'zone', x: 1, y: 8, w: 19, h: 7, floor: 'carpet_teal', audio: 'zone', access: { mode: 'open' }, capacity: 20 },
-    { id: 'focus-room', name: 'Focus room', kind: 'room', x: 21, y: 9, w: 6, h: 6, floor: 'carpet_plum', audio: 'zone', access: { mode: 'open' }, capacity: 6 },
-    { id: 'library', name: 'Library', kind: 'zone', x: 1, y: 17, w: 18, h: 14, floor: 'wood_warm', audio: 'zone', access: { mode: 'open' }, capacity: 20 },
+    {
+      id: 'meeting-room',
+      name: 'Meeting room',
+      kind: 'room',
+      x: 1,
+      y: 1,
+      w: 8,
+      h: 6,
+      floor: 'carpet_blue',
+      audio: 'zone',
+      access: { mode: 'open' },
+      capacity: 20,
+      purpose: 'meeting',
+    },
+    {
+      id: 'desks',
+      name: 'Desks',
+      kind: 'desks',
+      x: 10,
+      y: 1,
+      w: 17,
+      h: 6,
+      floor: 'wood_light',
+      access: { mode: 'open' },
+      capacity: 20,
+      purpose: 'cowork',
+    },
+    {
+      id: 'lounge',
+      name: 'Lounge',
+      kind: 'zone',
+      x: 1,
+      y: 8,
+      w: 19,
+      h: 7,
+      floor: 'carpet_teal',
+      audio: 'zone',
+      access: { mode: 'open' },
+      capacity: 20,
+    },
+    {
+      id: 'focus-room',
+      name: 'Focus room',
+      kind: 'room',
+      x: 21,
+      y: 9,
+      w: 6,
+      h: 6,
+      floor: 'carpet_plum',
+      audio: 'zone',
+      access: { mode: 'open' },
+      capacity: 6,
+    },
+    {
+      id: 'library',
+      name: 'Library',
+      kind: 'zone',
+      x: 1,
+      y: 17,
+      w: 18,
+      h: 14,
+      floor: 'wood_warm',
+      audio: 'zone',
+      access: { mode: 'open' },
+      capacity: 20,
+    },
     owner
-      ? { id: 'office', name: `${owner.name}'s office`, kind: 'room', x: 20, y: 17, w: 7, h: 6, floor: 'carpet_green', audio: 'zone', access: { mode: 'office', users: [owner.id] }, capacity: 4 }
-      : { id: 'office', name: 'Quiet office', kind: 'room', x: 20, y: 17, w: 7, h: 6, floor: 'carpet_green', audio: 'zone', access: { mode: 'members' }, capacity: 4 },
+      ? {
+          id: 'office',
+          name: `${owner.name}'s office`,
+          kind: 'room',
+          x: 20,
+          y: 17,
+          w: 7,
+          h: 6,
+          floor: 'carpet_green',
+          audio: 'zone',
+          access: { mode: 'office', users: [owner.id] },
+          capacity: 4,
+        }
+      : {
+          id: 'office',
+          name: 'Quiet office',
+          kind: 'room',
+          x: 20,
+          y: 17,
+          w: 7,
+          h: 6,
+          floor: 'carpet_green',
+          audio: 'zone',
+          access: { mode: 'members' },
+          capacity: 4,
+        },
   ];
 }
 
@@ -81,7 +166,9 @@ function props(door: DemoDoor | null, owner: DemoOwner | null): PropRecord[] {
   });
   // Without a destination the door leads nowhere until an administrator
   // points it at another space.
-  const gate: PropRecord = door ? { t: 'gate', x: 16, y: 13, space: door.slug, label: door.name, guests: true, join: true } : { t: 'gate', x: 16, y: 13 };
+  const gate: PropRecord = door
+    ? { t: 'gate', x: 16, y: 13, space: door.slug, label: door.name, guests: true, join: true }
+    : { t: 'gate', x: 16, y: 13 };
   return [
     { t: 'table', x: 3, y: 3 },
     { t: 'chair', x: 2, y: 3, rot: 3 },
@@ -93,7 +180,13 @@ function props(door: DemoDoor | null, owner: DemoOwner | null): PropRecord[] {
     { t: 'rug', x: 4, y: 12 },
     { t: 'coffee', x: 1, y: 8 },
     { t: 'plant', x: 19, y: 9 },
-    { t: 'note', x: 12, y: 9, label: 'Welcome', data: 'Walk up to someone to talk. The stairs lead upstairs; the door in the corner leads to another office.' },
+    {
+      t: 'note',
+      x: 12,
+      y: 9,
+      label: 'Welcome',
+      data: 'Walk up to someone to talk. The stairs lead upstairs; the door in the corner leads to another office.',
+    },
     gate,
     { t: 'table', x: 23, y: 11 },
     { t: 'chair', x: 22, y: 11, rot: 3 },
@@ -105,8 +198,20 @@ function props(door: DemoDoor | null, owner: DemoOwner | null): PropRecord[] {
     { t: 'bookshelf', x: 8, y: 17 },
     { t: 'bookshelf', x: 10, y: 17 },
     { t: 'couch', x: 8, y: 22 },
-    { t: 'image', x: 14, y: 17, label: 'Pictures', data: 'https://upload.wikimedia.org/wikipedia/commons/4/47/PNG_transparency_demonstration_1.png' },
-    { t: 'embed', x: 4, y: 27, label: 'Neighbourhood map', data: 'https://www.openstreetmap.org/export/embed.html?bbox=-0.1300,51.5000,-0.1200,51.5060&layer=mapnik' },
+    {
+      t: 'image',
+      x: 14,
+      y: 17,
+      label: 'Pictures',
+      data: 'https://upload.wikimedia.org/wikipedia/commons/4/47/PNG_transparency_demonstration_1.png',
+    },
+    {
+      t: 'embed',
+      x: 4,
+      y: 27,
+      label: 'Neighbourhood map',
+      data: 'https://www.openstreetmap.org/export/embed.html?bbox=-0.1300,51.5000,-0.1200,51.5060&layer=mapnik',
+    },
     { t: 'note', x: 16, y: 28, label: 'Library', data: 'A quiet place to read. Lock the office next door when you need it to yourself.' },
     { t: 'desk', x: 23, y: 19 },
     { t: 'chair', x: 23, y: 20, rot: 2 },

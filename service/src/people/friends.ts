@@ -3,7 +3,10 @@ import type { Database } from 'better-sqlite3';
 import type { FriendState } from '@zarn/contract';
 
 export function friendState(db: Database, me: number, other: number): FriendState {
-  const rows = db.prepare('SELECT from_id FROM friendships WHERE (from_id = ? AND to_id = ?) OR (from_id = ? AND to_id = ?)').pluck().all(me, other, other, me) as number[];
+  const rows = db
+    .prepare('SELECT from_id FROM friendships WHERE (from_id = ? AND to_id = ?) OR (from_id = ? AND to_id = ?)')
+    .pluck()
+    .all(me, other, other, me) as number[];
   const out = rows.includes(me);
   const incoming = rows.includes(other);
   return out && incoming ? 'yes' : out ? 'out' : incoming ? 'in' : '';

@@ -17,7 +17,8 @@ export const PROVIDERS: Readonly<Record<ProviderId, ProviderInfo>> = {
   github: { title: 'GitHub', asks: 'see your open pull requests', settings: { share: false } },
 };
 
-export const isProvider = (value: string | undefined): value is ProviderId => (PROVIDER_IDS as readonly (string | undefined)[]).includes(value);
+export const isProvider = (value: string | undefined): value is ProviderId =>
+  (PROVIDER_IDS as readonly (string | undefined)[]).includes(value);
 
 // How long a consent page waits for an answer, and how long the simulated
 // provider's grant lasts before the user has to connect again.

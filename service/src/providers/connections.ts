@@ -31,16 +31,29 @@ interface FlowRow {
 }
 
 const flowOf = (row: FlowRow | undefined): Flow | null =>
-  row ? { receiptHash: row.receipt_hash, userId: row.user_id, provider: row.provider, stage: row.stage, label: row.label, expiresAt: row.expires_at } : null;
+  row
+    ? {
+        receiptHash: row.receipt_hash,
+        userId: row.user_id,
+        provider: row.provider,
+        stage: row.stage,
+        label: row.label,
+        expiresAt: row.expires_at,
+      }
+    : null;
 
 const FLOW_COLUMNS = 'receipt_hash, user_id, provider, stage, label, expires_at';
 
 export function connection(db: Database, userId: number, provider: ProviderId): Connection | null {
-  const row = db.prepare('SELECT label, settings, expires_at FROM provider_connections WHERE user_id = ? AND provider = ?').get(userId, provider) as
-    | { label: string; settings: string; expires_at: number }
-    | undefined;
+  const row = db
+    .prepare('SELECT label, settings, expires_at FROM provider_connections WHERE user_id = ? AND provider = ?')
+    .get(userId, provider) as { label: string; settings: string; expires_at: number } | undefined;
   if (!row) return null;
-  return { label: row.label, settings: { ...PROVIDERS[provider].settings, ...(JSON.parse(row.settings) as object) }, expiresAt: row.expires_at };
+  return {
+    label: row.label,
+    settings: { ...PROVIDERS[provider].settings, ...(JSON.parse(row.settings) as object) },
+    expiresAt: row.expires_at,
+  };
 }
 
 // The receipt goes to the page that polls; the state goes into the consent
@@ -49,15 +62,9 @@ export function startFlow(db: Database, userId: number, provider: ProviderId, no
   const receipt = newToken();
   const state = newToken();
   db.prepare('DELETE FROM provider_flows WHERE expires_at <= ?').run(now);
-  db.prepare('INSERT INTO provider_flows (receipt_hash, state_hash, user_id, provider, stage, created_at, expires_at) VALUES (?, ?, ?, ?, ?, ?, ?)').run(
-    tokenHash(receipt),
-    tokenHash(state),
-    userId,
-    provider,
-    'pending',
-    now,
-    now + FLOW_TTL_MS,
-  );
+  db.prepare(
+    'INSERT INTO provider_flows (receipt_hash, state_hash, user_id, provider, stage, created_at, expires_at) VALUES (?, ?, ?, ?, ?, ?, ?)',
+  ).run(tokenHash(receipt), tokenHash(state), userId, provider, 'pending', now, now + FLOW_TTL_MS);
   return { receipt, state };
 }
 
@@ -74,14 +81,18 @@ export function pendingFlowByState(db: Database, provider: ProviderId, state: st
 export function flowByReceipt(db: Database, userId: number, provider: ProviderId, receipt: string): Flow | null {
   if (!TOKEN_SHAPE.test(receipt)) return null;
   return flowOf(
-    db.prepare(`SELECT ${FLOW_COLUMNS} FROM provider_flows WHERE receipt_hash = ? AND user_id = ? AND provider = ?`).get(tokenHash(receipt), userId, provider) as
-      | FlowRow
-      | undefined,
+    db
+      .prepare(`SELECT ${FLOW_COLUMNS} FROM provider_flows WHERE receipt_hash = ? AND user_id = ? AND provider = ?`)
+      .get(tokenHash(receipt), userId, provider) as FlowRow | undefined,
   );
 }
 
 export function answerFlow(db: Database, receiptHash: string, allowed: boolean, label: string | null): void {
-  db.prepare("UPDATE provider_flows SET stage = ?, label = ? WHERE receipt_hash = ? AND stage = 'pending'").run(allowed ? 'authorized' : 'denied', label, receiptHash);
+  db.prepare("UPDATE provider_flows SET stage = ?, label = ? WHERE receipt_hash = ? AND stage = 'pending'").run(
+    allowed ? 'authorized' : 'denied',
+    label,
+    receiptHash,
+  );
 }
 
 export function dropFlow(db: Database, receiptHash: string): void {
@@ -98,8 +109,9 @@ export function connect(db: Database, userId: number, provider: ProviderId, labe
 
 export function saveSetting(db: Database, userId: number, provider: ProviderId, key: ProviderSettingKey, value: boolean): boolean {
   return (
-    db.prepare('UPDATE provider_connections SET settings = json_set(settings, ?, json(?)) WHERE user_id = ? AND provider = ?').run(`$.${key}`, JSON.stringify(value), userId, provider)
-      .changes === 1
+    db
+      .prepare('UPDATE provider_connections SET settings = json_set(settings, ?, json(?)) WHERE user_id = ? AND provider = ?')
+      .run(`$.${key}`, JSON.stringify(value), userId, provider).changes === 1
   );
 }
 

@@ -43,14 +43,18 @@ export const pullAddress = (repository: string, number: number): string => `http
 
 export function trackOf(db: Database, userId: number): ProfileTrack | null {
   const row = db.prepare('SELECT track_id, name, artists FROM provider_tracks WHERE user_id = ?').get(userId) as
-    | { track_id: string; name: string; artists: string }
-    | undefined;
+    { track_id: string; name: string; artists: string } | undefined;
   if (!row) return null;
   const artists = JSON.parse(row.artists) as string[];
   return { id: row.track_id, name: row.name, artists: artists.map((name) => ({ name })) };
 }
 
-export function setTrack(db: Database, userId: number, track: { readonly id: string; readonly name: string; readonly artists: readonly string[] }, now: number): void {
+export function setTrack(
+  db: Database,
+  userId: number,
+  track: { readonly id: string; readonly name: string; readonly artists: readonly string[] },
+  now: number,
+): void {
   db.prepare(
     `INSERT INTO provider_tracks (user_id, track_id, name, artists, updated_at) VALUES (?, ?, ?, ?, ?)
      ON CONFLICT (user_id) DO UPDATE SET track_id = excluded.track_id, name = excluded.name, artists = excluded.artists, updated_at = excluded.updated_at`,
@@ -78,9 +82,10 @@ export function pullsOf(db: Database, userId: number, limit = 500): StoredPull[]
 // number; `created` tells which.
 export function savePull(db: Database, userId: number, pull: Omit<StoredPull, 'id'>, now: number): { id: number; created: boolean } {
   return db.transaction(() => {
-    const held = db.prepare('SELECT id FROM provider_pulls WHERE user_id = ? AND repository = ? AND number = ?').pluck().get(userId, pull.repository, pull.number) as
-      | number
-      | undefined;
+    const held = db
+      .prepare('SELECT id FROM provider_pulls WHERE user_id = ? AND repository = ? AND number = ?')
+      .pluck()
+      .get(userId, pull.repository, pull.number) as number | undefined;
     if (held !== undefined) {
       db.prepare('UPDATE provider_pulls SET title = ?, updated_at = ? WHERE id = ?').run(pull.title, now, held);
       return { id: held, created: false };
@@ -106,7 +111,11 @@ function sharing(db: Database, userId: number, provider: ProviderId, now: number
 export function providerProfile(db: Database, userId: number, now: number): ProviderProfileResponse {
   const track = sharing(db, userId, 'spotify', now) ? trackOf(db, userId) : null;
   const pulls = sharing(db, userId, 'github', now)
-    ? pullsOf(db, userId, PROFILE_PULLS_MAX).map((pull) => ({ number: pull.number, title: pull.title, html_url: pullAddress(pull.repository, pull.number) }))
+    ? pullsOf(db, userId, PROFILE_PULLS_MAX).map((pull) => ({
+        number: pull.number,
+        title: pull.title,
+        html_url: pullAddress(pull.repository, pull.number),
+      }))
     : [];
   return { track, pulls };
 }

@@ -25,7 +25,18 @@ export function saveChat(db: Database, chat: NewChat): number {
       `INSERT INTO chat_messages (space_id, scope, conv_key, user_id, author_name, text, mentions, reply_to, reply_author, created_at)
        VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)`,
     )
-    .run(chat.spaceId, chat.scope, chat.convKey, chat.userId, chat.name, chat.text, JSON.stringify(chat.mentions), chat.reply, chat.replyAuthor, chat.at);
+    .run(
+      chat.spaceId,
+      chat.scope,
+      chat.convKey,
+      chat.userId,
+      chat.name,
+      chat.text,
+      JSON.stringify(chat.mentions),
+      chat.reply,
+      chat.replyAuthor,
+      chat.at,
+    );
   return Number(result.lastInsertRowid);
 }
 

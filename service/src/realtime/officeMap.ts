@@ -15,8 +15,10 @@ export function asMapRecord(value: unknown): MapRecord | null {
   const { w, h, walls, props, areas, spawn } = value;
   if (!int(w) || !int(h) || w < 1 || h < 1 || w * h > MAX_CELLS) return null;
   if (!Array.isArray(walls) || !walls.every((row) => typeof row === 'string')) return null;
-  if (!Array.isArray(props) || !props.every((p) => isPlainObject(p) && typeof p['t'] === 'string' && int(p['x']) && int(p['y']))) return null;
-  if (!Array.isArray(areas) || !areas.every((a) => isPlainObject(a) && int(a['x']) && int(a['y']) && int(a['w']) && int(a['h']))) return null;
+  if (!Array.isArray(props) || !props.every((p) => isPlainObject(p) && typeof p['t'] === 'string' && int(p['x']) && int(p['y'])))
+    return null;
+  if (!Array.isArray(areas) || !areas.every((a) => isPlainObject(a) && int(a['x']) && int(a['y']) && int(a['w']) && int(a['h'])))
+    return null;
   if (!isPlainObject(spawn) || !int(spawn['x']) || !int(spawn['y'])) return null;
   return value as unknown as MapRecord;
 }

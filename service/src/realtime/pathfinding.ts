@@ -167,7 +167,12 @@ export function findRoute(world: WorldMap, request: RouteRequest): Point[] | nul
   };
   const c0 = Math.floor((from.x - OX) / FINE);
   const r0 = Math.floor((from.y - OY) / FINE);
-  for (const [c, r] of [[c0, r0], [c0 + 1, r0], [c0, r0 + 1], [c0 + 1, r0 + 1]] as const) {
+  for (const [c, r] of [
+    [c0, r0],
+    [c0 + 1, r0],
+    [c0, r0 + 1],
+    [c0 + 1, r0 + 1],
+  ] as const) {
     if (!isFree(c, r)) continue;
     const nx = nodeX(c);
     const ny = nodeY(r);

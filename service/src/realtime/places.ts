@@ -18,13 +18,18 @@ export function homeOf(hub: Hub, person: Person): { k: HomeKind; x: number; y: n
     const spot = nearestStandable(world, x + w / 2, y + h + 6, 32, rule);
     if (spot) return { k: 'desk', ...spot };
   }
-  const own = office.record.areas.find((a) => a.kind === 'room' && a.access?.mode === 'office' && (a.access.users ?? []).includes(person.id));
+  const own = office.record.areas.find(
+    (a) => a.kind === 'room' && a.access?.mode === 'office' && (a.access.users ?? []).includes(person.id),
+  );
   if (own) {
     const spot = nearestStandable(world, (own.x + own.w / 2) * CELL, (own.y + own.h / 2) * CELL, Math.max(own.w, own.h) * CELL, rule);
     if (spot) return { k: 'office', ...spot };
   }
   const { spawn } = office.record;
-  const spot = nearestStandable(world, spawn.x * CELL + CELL / 2, spawn.y * CELL + CELL / 2, 96) ?? { x: spawn.x * CELL + CELL / 2, y: spawn.y * CELL + CELL / 2 };
+  const spot = nearestStandable(world, spawn.x * CELL + CELL / 2, spawn.y * CELL + CELL / 2, 96) ?? {
+    x: spawn.x * CELL + CELL / 2,
+    y: spawn.y * CELL + CELL / 2,
+  };
   return { k: 'spawn', ...spot };
 }
 

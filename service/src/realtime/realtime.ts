@@ -60,7 +60,9 @@ interface Entry {
 }
 
 function refuse(socket: Duplex, status: number, text: string): void {
-  socket.end(`HTTP/1.1 ${status} ${text}\r\nConnection: close\r\nContent-Type: text/plain\r\nContent-Length: ${text.length + 1}\r\n\r\n${text}\n`);
+  socket.end(
+    `HTTP/1.1 ${status} ${text}\r\nConnection: close\r\nContent-Type: text/plain\r\nContent-Length: ${text.length + 1}\r\n\r\n${text}\n`,
+  );
 }
 
 const frameText = (data: RawData): Buffer => (Array.isArray(data) ? Buffer.concat(data) : Buffer.isBuffer(data) ? data : Buffer.from(data));
@@ -135,7 +137,14 @@ export class Realtime {
         ws.close(EVICTED, slug === undefined ? 'removed' : this.evictionReason(user.id, slug));
         return;
       }
-      const identity: Identity = { id: user.id, name: user.name, avatar: user.avatar, kind: user.kind, role: access.role, sessionHash: session.tokenHash };
+      const identity: Identity = {
+        id: user.id,
+        name: user.name,
+        avatar: user.avatar,
+        kind: user.kind,
+        role: access.role,
+        sessionHash: session.tokenHash,
+      };
       this.connect(ws, identity, access, via);
     });
   }

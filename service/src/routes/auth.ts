@@ -1,6 +1,16 @@
 // /api/auth/*: registration with an e-mailed code, sign-in, password reset
 // and sign-out.
-import { type AvatarRecord, loginRequest, registerRequest, registerSelfRequest, resendRequest, resetConfirmRequest, resetRequest, type SignedIn, verifyRequest } from '@zarn/contract';
+import {
+  type AvatarRecord,
+  loginRequest,
+  registerRequest,
+  registerSelfRequest,
+  resendRequest,
+  resetConfirmRequest,
+  resetRequest,
+  type SignedIn,
+  verifyRequest,
+} from '@zarn/contract';
 import { codePoints, readRequest } from '../api/body';
 import { WindowLimiter } from '../api/rateLimit';
 import { apiRoute, fail, tooMany } from '../api/respond';
@@ -55,7 +65,12 @@ export const authRoutes: RouteModule = (router, context) => {
       const self = caller && caller.user.kind !== 'account' ? caller.user : null;
       const { email, name = null, avatar } = await readRequest(req, self ? registerSelfRequest : registerRequest);
       if (findAccount(db, email)) fail(409, 'taken');
-      const sent = codes.send(email, 'register', { userId: self?.id ?? null, name, avatar: avatar ? JSON.stringify(avatar) : null }, registerLetter);
+      const sent = codes.send(
+        email,
+        'register',
+        { userId: self?.id ?? null, name, avatar: avatar ? JSON.stringify(avatar) : null },
+        registerLetter,
+      );
       sendJson(res, 200, sent);
     }),
   );
@@ -74,19 +89,25 @@ export const authRoutes: RouteModule = (router, context) => {
         if (!codes.consume(pending)) fail(400, 'expired');
         const self = pending.userId !== null && caller?.user.id === pending.userId && caller.user.kind !== 'account';
         if (self) {
-          db.prepare("UPDATE users SET kind = 'account', email = ?, password = ?, name = coalesce(?, name), avatar = coalesce(?, avatar) WHERE id = ?").run(
-            email,
-            hash,
-            pending.name,
-            pending.avatar,
-            pending.userId,
-          );
+          db.prepare(
+            "UPDATE users SET kind = 'account', email = ?, password = ?, name = coalesce(?, name), avatar = coalesce(?, avatar) WHERE id = ?",
+          ).run(email, hash, pending.name, pending.avatar, pending.userId);
           return pending.userId;
         }
-        const fallbackName = (pending.userId !== null ? getUser(db, pending.userId)?.name : undefined) ?? codePoints(email.split('@')[0] ?? '').slice(0, NAME_MAX).join('');
+        const fallbackName =
+          (pending.userId !== null ? getUser(db, pending.userId)?.name : undefined) ??
+          codePoints(email.split('@')[0] ?? '')
+            .slice(0, NAME_MAX)
+            .join('');
         return createUser(
           db,
-          { kind: 'account', email, password: hash, name: pending.name ?? fallbackName, avatar: pending.avatar !== null ? (JSON.parse(pending.avatar) as AvatarRecord) : {} },
+          {
+            kind: 'account',
+            email,
+            password: hash,
+            name: pending.name ?? fallbackName,
+            avatar: pending.avatar !== null ? (JSON.parse(pending.avatar) as AvatarRecord) : {},
+          },
           now(),
         );
       })();
@@ -131,7 +152,9 @@ export const authRoutes: RouteModule = (router, context) => {
         // The code was checked before the hash was computed; a request that
         // used it meanwhile wins and this one is refused.
         if (!codes.consume(pending)) fail(400, 'expired');
-        const changed = db.prepare("UPDATE users SET password = ? WHERE id = ? AND kind = 'account' AND email = ?").run(hash, userId, email).changes;
+        const changed = db
+          .prepare("UPDATE users SET password = ? WHERE id = ? AND kind = 'account' AND email = ?")
+          .run(hash, userId, email).changes;
         if (changed !== 1) fail(400, 'expired');
         // A new password ends every session the old one opened.
         deleteUserSessions(db, userId);
@@ -152,7 +175,11 @@ export const authRoutes: RouteModule = (router, context) => {
       }
       const pending = codes.pending(email, 'register') ?? fail(404, 'pending');
       if (findAccount(db, email)) fail(409, 'taken');
-      sendJson(res, 200, codes.send(email, 'register', { userId: pending.userId, name: pending.name, avatar: pending.avatar }, registerLetter));
+      sendJson(
+        res,
+        200,
+        codes.send(email, 'register', { userId: pending.userId, name: pending.name, avatar: pending.avatar }, registerLetter),
+      );
     }),
   );
 

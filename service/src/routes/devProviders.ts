@@ -155,9 +155,17 @@ export const devProviderRoutes: RouteModule = (router, context) => {
       const title = text(body, 'title', { code: 'title', max: TITLE_MAX, trim: true });
       const startsAt =
         body['start'] !== undefined
-          ? integer(body, 'start', { code: 'start', min: Math.floor((now() - DAY_MS) / 1000), max: Math.floor((now() + 365 * DAY_MS) / 1000) }) * 1000
+          ? integer(body, 'start', {
+              code: 'start',
+              min: Math.floor((now() - DAY_MS) / 1000),
+              max: Math.floor((now() + 365 * DAY_MS) / 1000),
+            }) * 1000
           : now() + integer(body, 'in', { code: 'in', min: -86_400, max: 365 * 86_400 }) * 1000;
-      const id = Number(db.prepare('INSERT INTO calendar_events (user_id, title, starts_at, created_at) VALUES (?, ?, ?, ?)').run(user.id, title, startsAt, now()).lastInsertRowid);
+      const id = Number(
+        db
+          .prepare('INSERT INTO calendar_events (user_id, title, starts_at, created_at) VALUES (?, ?, ?, ?)')
+          .run(user.id, title, startsAt, now()).lastInsertRowid,
+      );
       sendJson(res, 201, { id, title, start: Math.floor(startsAt / 1000) });
     }),
   );
@@ -166,7 +174,11 @@ export const devProviderRoutes: RouteModule = (router, context) => {
     '/dev/providers/google/events',
     apiRoute(({ req, res }) => {
       const user = simulatedUser(req);
-      const events = calendarEvents(context, user.id, now() - DAY_MS).map((event) => ({ id: event.id, title: event.title, start: Math.floor(event.startsAt / 1000) }));
+      const events = calendarEvents(context, user.id, now() - DAY_MS).map((event) => ({
+        id: event.id,
+        title: event.title,
+        start: Math.floor(event.startsAt / 1000),
+      }));
       sendJson(res, 200, { events });
     }),
   );

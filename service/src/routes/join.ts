@@ -11,7 +11,6 @@ import type { RouteModule } from '../server';
 import { createInvite, findInvite, inviteStatus, useInvite, type Invite } from '../spaces/invites';
 import { addMembership, findSpace, membership, OPEN_SPACE_SLUG, outranks, spaceById, type Space } from '../spaces/spaces';
 
-
 export const joinRoutes: RouteModule = (router, context) => {
   const { db, now, openJoin } = context;
 

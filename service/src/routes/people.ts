@@ -1,6 +1,16 @@
 // The caller's profile, the space's members directory, other people's
 // profiles and friendships.
-import { type FriendChange, type FriendEntry, type FriendsResponse, languageRequest, type MembersResponse, type PersonResponse, type PersonSpace, profileRequest, type Role } from '@zarn/contract';
+import {
+  type FriendChange,
+  type FriendEntry,
+  type FriendsResponse,
+  languageRequest,
+  type MembersResponse,
+  type PersonResponse,
+  type PersonSpace,
+  profileRequest,
+  type Role,
+} from '@zarn/contract';
 import { idParam, readRequest } from '../api/body';
 import { apiRoute, fail } from '../api/respond';
 import { requireCaller, requestedSlug, requireSpace, type Caller } from '../accounts/caller';

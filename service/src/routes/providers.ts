@@ -3,7 +3,20 @@
 // providers are simulated: their consent pages are served under
 // /dev/providers/ (routes/devProviders.ts), so they exist in development
 // mode only and are "not available" otherwise.
-import { type ProviderConnection, type ProviderDisconnectResult, providerFinishRequest, type ProviderFinishResult, type ProviderId, type ProviderSettingKey, providerSettingRequest, type ProvidersResponse, providerStartRequest, type ProviderStartResult, remindersRequest, type RemindersResponse } from '@zarn/contract';
+import {
+  type ProviderConnection,
+  type ProviderDisconnectResult,
+  providerFinishRequest,
+  type ProviderFinishResult,
+  type ProviderId,
+  type ProviderSettingKey,
+  providerSettingRequest,
+  type ProvidersResponse,
+  providerStartRequest,
+  type ProviderStartResult,
+  remindersRequest,
+  type RemindersResponse,
+} from '@zarn/contract';
 import { idParam, readRequest } from '../api/body';
 import { apiRoute, fail } from '../api/respond';
 import { requireCaller } from '../accounts/caller';
@@ -20,7 +33,9 @@ export const authorizePath = (provider: ProviderId): string => `/dev/providers/$
 
 export function calendarEvents(context: Pick<ServiceContext, 'db'>, userId: number, since: number): CalendarEvent[] {
   return context.db
-    .prepare('SELECT id, title, starts_at AS startsAt FROM calendar_events WHERE user_id = ? AND starts_at > ? ORDER BY starts_at, id LIMIT 500')
+    .prepare(
+      'SELECT id, title, starts_at AS startsAt FROM calendar_events WHERE user_id = ? AND starts_at > ? ORDER BY starts_at, id LIMIT 500',
+    )
     .all(userId, since) as CalendarEvent[];
 }
 
@@ -50,7 +65,10 @@ export const providerRoutes: RouteModule = (router, context) => {
     '/api/providers',
     apiRoute(({ req, res }) => {
       const user = member(req);
-      const connections = Object.fromEntries(PROVIDER_IDS.map((provider) => [provider, describe(user.id, provider)])) as Record<ProviderId, ProviderConnection>;
+      const connections = Object.fromEntries(PROVIDER_IDS.map((provider) => [provider, describe(user.id, provider)])) as Record<
+        ProviderId,
+        ProviderConnection
+      >;
       // GitHub organisations (app installations) are not offered here.
       sendJson(res, 200, { connections, organization: null } satisfies ProvidersResponse);
     }),
@@ -73,8 +91,14 @@ export const providerRoutes: RouteModule = (router, context) => {
           if (event !== null && own.get(event, user.id) !== undefined) record.run(user.id, device, receipt, now());
         }
       })();
-      const shown = new Set(db.prepare('SELECT receipt FROM reminder_acks WHERE user_id = ? AND device = ?').pluck().all(user.id, device) as string[]);
-      const settings = { before: calendar.settings.before === true, start: calendar.settings.start === true, sound: calendar.settings.sound === true };
+      const shown = new Set(
+        db.prepare('SELECT receipt FROM reminder_acks WHERE user_id = ? AND device = ?').pluck().all(user.id, device) as string[],
+      );
+      const settings = {
+        before: calendar.settings.before === true,
+        start: calendar.settings.start === true,
+        sound: calendar.settings.sound === true,
+      };
       const due = dueReminders(calendarEvents(context, user.id, now() - LATE_MS), settings, shown, now());
       sendJson(res, 200, due satisfies RemindersResponse);
     }),

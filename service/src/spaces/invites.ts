@@ -28,7 +28,9 @@ export function createInvite(
   const expiresAt = now + invite.hours * 3600 * 1000;
   const id = Number(
     db
-      .prepare('INSERT INTO invites (space_id, token_hash, role, max_uses, created_by, created_at, expires_at) VALUES (?, ?, ?, ?, ?, ?, ?)')
+      .prepare(
+        'INSERT INTO invites (space_id, token_hash, role, max_uses, created_by, created_at, expires_at) VALUES (?, ?, ?, ?, ?, ?, ?)',
+      )
       .run(invite.spaceId, tokenHash(token), invite.role, invite.maxUses, invite.createdBy, now, expiresAt).lastInsertRowid,
   );
   return { token, id, expiresAt };
@@ -36,11 +38,20 @@ export function createInvite(
 
 export function findInvite(db: Database, token: string): Invite | null {
   if (!TOKEN_SHAPE.test(token)) return null;
-  const row = db.prepare('SELECT id, space_id, role, max_uses, uses, expires_at, revoked_at FROM invites WHERE token_hash = ?').get(tokenHash(token)) as
-    | { id: number; space_id: number; role: Role; max_uses: number; uses: number; expires_at: number; revoked_at: number | null }
-    | undefined;
+  const row = db
+    .prepare('SELECT id, space_id, role, max_uses, uses, expires_at, revoked_at FROM invites WHERE token_hash = ?')
+    .get(tokenHash(token)) as
+    { id: number; space_id: number; role: Role; max_uses: number; uses: number; expires_at: number; revoked_at: number | null } | undefined;
   if (!row) return null;
-  return { id: row.id, spaceId: row.space_id, role: row.role, maxUses: row.max_uses, uses: row.uses, expiresAt: row.expires_at, revoked: row.revoked_at !== null };
+  return {
+    id: row.id,
+    spaceId: row.space_id,
+    role: row.role,
+    maxUses: row.max_uses,
+    uses: row.uses,
+    expiresAt: row.expires_at,
+    revoked: row.revoked_at !== null,
+  };
 }
 
 export function inviteStatus(invite: Invite, now: number): InviteStatus {
@@ -52,5 +63,8 @@ export function inviteStatus(invite: Invite, now: number): InviteStatus {
 
 // Counts one use unless the invitation ran out meanwhile; false then.
 export function useInvite(db: Database, id: number, now: number): boolean {
-  return db.prepare('UPDATE invites SET uses = uses + 1 WHERE id = ? AND uses < max_uses AND expires_at > ? AND revoked_at IS NULL').run(id, now).changes === 1;
+  return (
+    db.prepare('UPDATE invites SET uses = uses + 1 WHERE id = ? AND uses < max_uses AND expires_at > ? AND revoked_at IS NULL').run(id, now)
+      .changes === 1
+  );
 }

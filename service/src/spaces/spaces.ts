@@ -64,7 +64,10 @@ export function createSpace(
 ): Space {
   return db.transaction(() => {
     const slug = space.slug ?? slugFor(db, space.name);
-    const id = Number(db.prepare('INSERT INTO spaces (slug, name, created_by, created_at) VALUES (?, ?, ?, ?)').run(slug, space.name, space.createdBy, now).lastInsertRowid);
+    const id = Number(
+      db.prepare('INSERT INTO spaces (slug, name, created_by, created_at) VALUES (?, ?, ?, ?)').run(slug, space.name, space.createdBy, now)
+        .lastInsertRowid,
+    );
     if (space.createdBy !== null) {
       db.prepare("INSERT INTO memberships (space_id, user_id, role, joined_at) VALUES (?, ?, 'admin', ?)").run(id, space.createdBy, now);
     }
@@ -92,7 +95,14 @@ export function membership(db: Database, spaceId: number, userId: number, now: n
 // Adds a person to a space, never lowering a role they hold: a member who
 // follows a guest link stays a member; a guest who follows another guest
 // link keeps the later end of the two passes.
-export function addMembership(db: Database, spaceId: number, userId: number, role: Role, expiresAt: number | null, now: number): Membership {
+export function addMembership(
+  db: Database,
+  spaceId: number,
+  userId: number,
+  role: Role,
+  expiresAt: number | null,
+  now: number,
+): Membership {
   const held = membership(db, spaceId, userId, now);
   let next: Membership;
   if (!held || outranks(role, held.role)) next = { role, expiresAt: role === 'guest' ? expiresAt : null };
@@ -121,9 +131,9 @@ export function grantDoorPass(db: Database, userId: number, spaceId: number, pas
 }
 
 export function doorPass(db: Database, userId: number, spaceId: number, now: number): DoorPass | null {
-  const row = db.prepare('SELECT can_join, can_visit FROM door_passes WHERE user_id = ? AND space_id = ? AND expires_at > ?').get(userId, spaceId, now) as
-    | { can_join: number; can_visit: number }
-    | undefined;
+  const row = db
+    .prepare('SELECT can_join, can_visit FROM door_passes WHERE user_id = ? AND space_id = ? AND expires_at > ?')
+    .get(userId, spaceId, now) as { can_join: number; can_visit: number } | undefined;
   return row ? { canJoin: row.can_join === 1, canVisit: row.can_visit === 1 } : null;
 }
 

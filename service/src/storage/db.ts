@@ -34,10 +34,14 @@ export function migrate(db: Database, list: readonly Migration[]): number[] {
   for (const row of applied) {
     const known = list[row.version - 1];
     if (!known) {
-      throw new MigrationError(`the database has migration ${row.version} (${row.name}), which this service does not know; it was written by a newer service`);
+      throw new MigrationError(
+        `the database has migration ${row.version} (${row.name}), which this service does not know; it was written by a newer service`,
+      );
     }
     if (known.name !== row.name) {
-      throw new MigrationError(`migration ${row.version} is ${JSON.stringify(row.name)} in the database but ${JSON.stringify(known.name)} here`);
+      throw new MigrationError(
+        `migration ${row.version} is ${JSON.stringify(row.name)} in the database but ${JSON.stringify(known.name)} here`,
+      );
     }
   }
   const record = db.prepare('INSERT INTO schema_migrations (version, name, applied_at) VALUES (?, ?, ?)');

@@ -1,7 +1,18 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import { GRANT_TTL_MS } from '../../src/providers/catalogue';
 import { PROFILE_PULLS_MAX } from '../../src/providers/panels';
-import { Client, FakeClock, PASSWORD, raw, signUp, signUpWithSpace, startTestService, type Json, type TestService, type TestServiceOptions } from '../testing/helpers';
+import {
+  Client,
+  FakeClock,
+  PASSWORD,
+  raw,
+  signUp,
+  signUpWithSpace,
+  startTestService,
+  type Json,
+  type TestService,
+  type TestServiceOptions,
+} from '../testing/helpers';
 
 let service: TestService;
 afterEach(() => service.stop());
@@ -12,12 +23,20 @@ async function connect(client: Client, provider: string): Promise<void> {
   const url = new URL(started.body['authorizeURL'] as string);
   const form = new URLSearchParams({ state: url.searchParams.get('state') ?? '', decision: 'allow', account: 'bob-online' }).toString();
   const port = client.port;
-  expect((await raw(port, 'POST', url.pathname, form, { 'Content-Type': 'application/x-www-form-urlencoded', Host: `127.0.0.1:${String(port)}` })).status).toBe(200);
+  expect(
+    (
+      await raw(port, 'POST', url.pathname, form, {
+        'Content-Type': 'application/x-www-form-urlencoded',
+        Host: `127.0.0.1:${String(port)}`,
+      })
+    ).status,
+  ).toBe(200);
   const receipt = started.body['receipt'] as string;
   expect((await client.post(`/api/providers/${provider}/finish`, { receipt, confirm: true })).body).toMatchObject({ stage: 'connected' });
 }
 
-const share = (client: Client, provider: string, value: boolean) => client.call('PATCH', `/api/providers/${provider}`, { key: 'share', value });
+const share = (client: Client, provider: string, value: boolean) =>
+  client.call('PATCH', `/api/providers/${provider}`, { key: 'share', value });
 
 const TRACK = { id: '4uLU6hMCjMI75M1A2tKUQC', name: 'Never Gonna Give You Up', artists: ['Rick Astley'] };
 const TRACK_ANSWER = { id: TRACK.id, name: TRACK.name, artists: [{ name: 'Rick Astley' }] };
@@ -49,8 +68,13 @@ describe('provider panels on a profile card', () => {
   it('shows the track and open pull requests only while connected and shared', async () => {
     const { ann, bob, profileOfBob } = await team();
     expect((await bob.call('PUT', '/dev/providers/spotify/track', TRACK)).body).toEqual({ track: TRACK_ANSWER });
-    expect((await bob.post('/dev/providers/github/pulls', { repository: 'zarn-team/office', number: 12, title: 'Knock on locked rooms' })).status).toBe(201);
-    expect((await bob.post('/dev/providers/github/pulls', { repository: 'zarn-team/web.site', number: 3, title: 'Pricing page' })).status).toBe(201);
+    expect(
+      (await bob.post('/dev/providers/github/pulls', { repository: 'zarn-team/office', number: 12, title: 'Knock on locked rooms' }))
+        .status,
+    ).toBe(201);
+    expect(
+      (await bob.post('/dev/providers/github/pulls', { repository: 'zarn-team/web.site', number: 3, title: 'Pricing page' })).status,
+    ).toBe(201);
 
     // Not connected yet: nothing to show.
     expect(await profileOfBob(ann)).toMatchObject({ status: 200, body: { track: null, pulls: [] } });
@@ -85,18 +109,29 @@ describe('provider panels on a profile card', () => {
     await share(bob, 'github', true);
     const opened = await bob.post('/dev/providers/github/pulls', { repository: 'zarn-team/office', number: 12, title: 'Knock' });
     await bob.post('/dev/providers/github/pulls', { repository: 'zarn-team/office', number: 13, title: 'Wave' });
-    const retitled = await bob.post('/dev/providers/github/pulls', { repository: 'zarn-team/office', number: 12, title: 'Knock on locked rooms' });
+    const retitled = await bob.post('/dev/providers/github/pulls', {
+      repository: 'zarn-team/office',
+      number: 12,
+      title: 'Knock on locked rooms',
+    });
     expect(retitled).toMatchObject({ status: 200, body: { id: opened.body['id'], number: 12, title: 'Knock on locked rooms' } });
     // The most recently updated comes first.
     expect(((await profileOfBob(ann)).body['pulls'] as Json[]).map((pull) => pull['title'])).toEqual(['Knock on locked rooms', 'Wave']);
 
     expect((await bob.call('DELETE', `/dev/providers/github/pulls/${String(opened.body['id'])}`)).status).toBe(204);
-    expect(await bob.call('DELETE', `/dev/providers/github/pulls/${String(opened.body['id'])}`)).toMatchObject({ status: 404, body: { code: 'pull' } });
+    expect(await bob.call('DELETE', `/dev/providers/github/pulls/${String(opened.body['id'])}`)).toMatchObject({
+      status: 404,
+      body: { code: 'pull' },
+    });
     expect(((await profileOfBob(ann)).body['pulls'] as Json[]).map((pull) => pull['number'])).toEqual([13]);
 
     await bob.call('PUT', '/dev/providers/spotify/track', TRACK);
     await bob.call('PUT', '/dev/providers/spotify/track', { id: 'abc123', name: 'Take On Me', artists: ['a-ha', ' Morten Harket '] });
-    expect((await profileOfBob(ann)).body['track']).toEqual({ id: 'abc123', name: 'Take On Me', artists: [{ name: 'a-ha' }, { name: 'Morten Harket' }] });
+    expect((await profileOfBob(ann)).body['track']).toEqual({
+      id: 'abc123',
+      name: 'Take On Me',
+      artists: [{ name: 'a-ha' }, { name: 'Morten Harket' }],
+    });
     expect((await bob.call('DELETE', '/dev/providers/spotify/track')).status).toBe(204);
     expect((await bob.get('/dev/providers/spotify/track')).body).toEqual({ track: null });
     expect((await profileOfBob(ann)).body['track']).toBeNull();
@@ -173,7 +208,13 @@ describe('the simulated Spotify and GitHub', () => {
     ['a track with other fields', 'PUT', '/dev/providers/spotify/track', { ...TRACK, album: 'x' }, 'field'],
     ['a repository that climbs out', 'POST', '/dev/providers/github/pulls', { repository: 'zarn/..', number: 1, title: 'x' }, 'repository'],
     ['a repository without an owner', 'POST', '/dev/providers/github/pulls', { repository: 'office', number: 1, title: 'x' }, 'repository'],
-    ['a repository naming another host', 'POST', '/dev/providers/github/pulls', { repository: 'evil.test/x', number: 1, title: 'x' }, 'repository'],
+    [
+      'a repository naming another host',
+      'POST',
+      '/dev/providers/github/pulls',
+      { repository: 'evil.test/x', number: 1, title: 'x' },
+      'repository',
+    ],
     ['a pull request number 0', 'POST', '/dev/providers/github/pulls', { repository: 'a/b', number: 0, title: 'x' }, 'number'],
     ['a pull request without a title', 'POST', '/dev/providers/github/pulls', { repository: 'a/b', number: 1 }, 'title'],
     ['closing a malformed pull request id', 'DELETE', '/dev/providers/github/pulls/x', undefined, 'id'],
@@ -185,12 +226,18 @@ describe('the simulated Spotify and GitHub', () => {
   it("keeps each person's data to themselves, and answers only this machine", async () => {
     const { port, ann, bob } = await team();
     const opened = await bob.post('/dev/providers/github/pulls', { repository: 'a/b', number: 1, title: 'Mine' });
-    expect(await ann.call('DELETE', `/dev/providers/github/pulls/${String(opened.body['id'])}`)).toMatchObject({ status: 404, body: { code: 'pull' } });
+    expect(await ann.call('DELETE', `/dev/providers/github/pulls/${String(opened.body['id'])}`)).toMatchObject({
+      status: 404,
+      body: { code: 'pull' },
+    });
     expect((await ann.get('/dev/providers/github/pulls')).body).toEqual({ pulls: [] });
     expect((await bob.get('/dev/providers/github/pulls')).body).toEqual({
       pulls: [{ id: opened.body['id'], repository: 'a/b', number: 1, title: 'Mine', html_url: 'https://github.com/a/b/pull/1' }],
     });
-    expect(await bob.call('PUT', '/dev/providers/spotify/track', TRACK, { Host: 'rebound.test' })).toMatchObject({ status: 403, body: { code: 'origin' } });
+    expect(await bob.call('PUT', '/dev/providers/spotify/track', TRACK, { Host: 'rebound.test' })).toMatchObject({
+      status: 403,
+      body: { code: 'origin' },
+    });
     expect(await new Client(port).get('/dev/providers/spotify/track')).toMatchObject({ status: 401, body: { code: 'auth' } });
   });
 });

@@ -10,7 +10,7 @@ import { openMap } from '../testing/realtimeSocket';
 const { office } = officeTests();
 
 describe('arriving again', () => {
-  it('someone who leaves and comes back within one tick stays on the others\' pages', () => {
+  it("someone who leaves and comes back within one tick stays on the others' pages", () => {
     const { hub, enter } = office(openMap(20, 10));
     const ann = enter(1, 'Ann');
     const bob = enter(2, 'Bob');
@@ -61,7 +61,11 @@ describe('a socket replaced by another of the same account', () => {
     expect(first.person.body.moving).toBe(false);
     expect(first.person.follow).toBeNull();
     // The others see the avatar stand still.
-    const last = leader.link.all('w').flatMap((w) => w.m ?? []).filter((e) => e[0] === 1).at(-1);
+    const last = leader.link
+      .all('w')
+      .flatMap((w) => w.m ?? [])
+      .filter((e) => e[0] === 1)
+      .at(-1);
     expect(last?.[1]).toBe(hello?.cfg.x);
   });
 });

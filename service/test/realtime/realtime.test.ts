@@ -154,7 +154,9 @@ describe('bad input', () => {
     for (const frame of bad) ann.socket.ws.send(frame);
     await ann.socket.settle(7);
     await bob.socket.settle(8);
-    const caused = ann.socket.messages.filter((m) => m.t === 'a' || m.t === 'c' || m.t === 'go' || (m.t === 'p' && m.a?.some((p) => p.id === ann.id)));
+    const caused = ann.socket.messages.filter(
+      (m) => m.t === 'a' || m.t === 'c' || m.t === 'go' || (m.t === 'p' && m.a?.some((p) => p.id === ann.id)),
+    );
     expect(caused).toEqual([]);
     expect(bob.socket.all('p').filter((m) => m.a?.some((p) => p.id === ann.id))).toEqual([]);
   });
@@ -197,7 +199,14 @@ describe('a service restart', () => {
       expect((await ann.socket.closed).code).toBe(1012);
 
       db2.handle = openDatabase(join(root, 'data'));
-      second = await startService({ port: 0, bundleDir: join(root, 'bundle'), db: db2.handle, log: () => undefined, dev: true, openJoin: true });
+      second = await startService({
+        port: 0,
+        bundleDir: join(root, 'bundle'),
+        db: db2.handle,
+        log: () => undefined,
+        dev: true,
+        openJoin: true,
+      });
       const hellos: HelloMessage[] = [];
       for (const who of [ann, bob]) {
         const socket = await TestSocket.open(second.port, who.client.cookie);

@@ -27,10 +27,20 @@ describe('registration with an e-mailed code', () => {
     expect(cookie).toMatch(/^zarn_session=[A-Za-z0-9_-]{43}; Path=\/; HttpOnly; SameSite=Lax; Max-Age=2592000$/u);
 
     const me = await client.get('/api/me');
-    expect(me.body).toEqual({ authenticated: true, kind: 'account', id: verified.body['id'], email: 'ann@example.test', denied: false, experience: false, canCreate: true, dev: true });
+    expect(me.body).toEqual({
+      authenticated: true,
+      kind: 'account',
+      id: verified.body['id'],
+      email: 'ann@example.test',
+      denied: false,
+      experience: false,
+      canCreate: true,
+      dev: true,
+    });
 
     const token = client.cookie.split('=')[1] ?? '';
-    const stored = JSON.stringify(service.db.prepare('SELECT * FROM sessions').all()) + JSON.stringify(service.db.prepare('SELECT * FROM users').all());
+    const stored =
+      JSON.stringify(service.db.prepare('SELECT * FROM sessions').all()) + JSON.stringify(service.db.prepare('SELECT * FROM users').all());
     expect(stored).not.toContain(token);
     expect(stored).not.toContain(PASSWORD);
 
@@ -121,14 +131,23 @@ describe('registration with an e-mailed code', () => {
     }
     clock.advance(60_000);
     // The first of the five went out 5 minutes ago: the sixth waits 55 more.
-    expect(await client.post('/api/auth/resend', { email: 'ann@example.test', purpose: 'register' })).toMatchObject({ status: 429, body: { retryIn: 55 * 60 } });
+    expect(await client.post('/api/auth/resend', { email: 'ann@example.test', purpose: 'register' })).toMatchObject({
+      status: 429,
+      body: { retryIn: 55 * 60 },
+    });
     expect(await letters(port, 'ann@example.test')).toHaveLength(5);
   });
 
   it('a resend without a registration in progress is refused', async () => {
     const { client } = await start();
-    expect(await client.post('/api/auth/resend', { email: 'ann@example.test', purpose: 'register' })).toMatchObject({ status: 404, body: { code: 'pending' } });
-    expect(await client.post('/api/auth/resend', { email: 'ann@example.test', purpose: 'login' })).toMatchObject({ status: 400, body: { code: 'purpose' } });
+    expect(await client.post('/api/auth/resend', { email: 'ann@example.test', purpose: 'register' })).toMatchObject({
+      status: 404,
+      body: { code: 'pending' },
+    });
+    expect(await client.post('/api/auth/resend', { email: 'ann@example.test', purpose: 'login' })).toMatchObject({
+      status: 400,
+      body: { code: 'purpose' },
+    });
   });
 
   it('a quick-entry user who registers keeps its id, its name and its membership', async () => {
@@ -138,7 +157,11 @@ describe('registration with an e-mailed code', () => {
     expect((await client.get('/api/me')).body).not.toHaveProperty('kind');
 
     expect((await client.post('/api/auth/register', { email: 'ann@example.test', password: PASSWORD })).status).toBe(200);
-    const verified = await client.post('/api/auth/verify', { email: 'ann@example.test', code: await lastCode(port, 'ann@example.test'), password: PASSWORD });
+    const verified = await client.post('/api/auth/verify', {
+      email: 'ann@example.test',
+      code: await lastCode(port, 'ann@example.test'),
+      password: PASSWORD,
+    });
     expect(verified.body).toEqual({ id });
     const me = await client.get('/api/me', { 'X-Space': 'default' });
     expect(me.body).toMatchObject({ kind: 'account', id, email: 'ann@example.test', space: { slug: 'default' }, denied: false });
@@ -152,10 +175,19 @@ describe('sign-in', () => {
     const { port } = await start();
     const id = await signUp(new Client(port), 'ann@example.test', 'Ann');
     const client = new Client(port);
-    expect(await client.post('/api/auth/login', { email: 'ann@example.test', password: 'wrong password' })).toMatchObject({ status: 401, body: { code: 'login' } });
-    expect(await client.post('/api/auth/login', { email: 'nobody@example.test', password: PASSWORD })).toMatchObject({ status: 401, body: { code: 'login' } });
+    expect(await client.post('/api/auth/login', { email: 'ann@example.test', password: 'wrong password' })).toMatchObject({
+      status: 401,
+      body: { code: 'login' },
+    });
+    expect(await client.post('/api/auth/login', { email: 'nobody@example.test', password: PASSWORD })).toMatchObject({
+      status: 401,
+      body: { code: 'login' },
+    });
     expect(client.cookie).toBe('');
-    expect(await client.post('/api/auth/login', { email: 'ANN@example.test', password: PASSWORD })).toMatchObject({ status: 200, body: { id } });
+    expect(await client.post('/api/auth/login', { email: 'ANN@example.test', password: PASSWORD })).toMatchObject({
+      status: 200,
+      body: { id },
+    });
     expect((await client.get('/api/me')).body['id']).toBe(id);
   });
 
@@ -169,7 +201,10 @@ describe('sign-in', () => {
       clock.advance(1000);
     }
     // Ten failures in 10 s: the first leaves the 15-minute window in 890 s.
-    expect(await client.post('/api/auth/login', { email: 'ann@example.test', password: PASSWORD })).toMatchObject({ status: 429, body: { retryIn: 890 } });
+    expect(await client.post('/api/auth/login', { email: 'ann@example.test', password: PASSWORD })).toMatchObject({
+      status: 429,
+      body: { retryIn: 890 },
+    });
     clock.advance(890_000);
     expect((await client.post('/api/auth/login', { email: 'ann@example.test', password: PASSWORD })).status).toBe(200);
   });
@@ -196,16 +231,27 @@ describe('password reset', () => {
     const other = new Client(port);
     const id = await signUp(other, 'ann@example.test', 'Ann');
     const client = new Client(port);
-    expect(await client.post('/api/auth/reset', { email: 'ann@example.test' })).toMatchObject({ status: 200, body: { resendIn: 60, expiresIn: 180 } });
+    expect(await client.post('/api/auth/reset', { email: 'ann@example.test' })).toMatchObject({
+      status: 200,
+      body: { resendIn: 60, expiresIn: 180 },
+    });
     const code = await lastCode(port, 'ann@example.test');
-    expect(await client.post('/api/auth/reset/confirm', { email: 'ann@example.test', code, password: 'short' })).toMatchObject({ status: 400, body: { code: 'password' } });
-    expect(await client.post('/api/auth/reset/confirm', { email: 'ann@example.test', code, password: 'a new password' })).toMatchObject({ status: 200, body: { id } });
+    expect(await client.post('/api/auth/reset/confirm', { email: 'ann@example.test', code, password: 'short' })).toMatchObject({
+      status: 400,
+      body: { code: 'password' },
+    });
+    expect(await client.post('/api/auth/reset/confirm', { email: 'ann@example.test', code, password: 'a new password' })).toMatchObject({
+      status: 200,
+      body: { id },
+    });
     expect((await client.get('/api/me')).body['id']).toBe(id);
     expect((await other.get('/api/me')).body['authenticated']).toBe(false);
     expect((await new Client(port).post('/api/auth/login', { email: 'ann@example.test', password: PASSWORD })).status).toBe(401);
     expect((await new Client(port).post('/api/auth/login', { email: 'ann@example.test', password: 'a new password' })).status).toBe(200);
     // A used code cannot be used again.
-    expect((await client.post('/api/auth/reset/confirm', { email: 'ann@example.test', code, password: 'a third password' })).body).toEqual({ code: 'expired' });
+    expect((await client.post('/api/auth/reset/confirm', { email: 'ann@example.test', code, password: 'a third password' })).body).toEqual({
+      code: 'expired',
+    });
   });
 
   it('answers an address without an account exactly like one with, and mails no code to it', async () => {
@@ -218,7 +264,9 @@ describe('password reset', () => {
     const [letter] = await letters(port, 'bob@example.test');
     expect(letter?.code).toBeUndefined();
     expect(letter?.text).toContain('there is no account');
-    expect((await client.post('/api/auth/reset/confirm', { email: 'bob@example.test', code: '123456', password: 'whatever it is' })).body).toEqual({ code: 'wrong' });
+    expect(
+      (await client.post('/api/auth/reset/confirm', { email: 'bob@example.test', code: '123456', password: 'whatever it is' })).body,
+    ).toEqual({ code: 'wrong' });
   });
 });
 
@@ -241,7 +289,9 @@ describe('sign-in pause', () => {
   it('holds for wrong passwords sent all at once: no more than the allowed number are even tried', async () => {
     const { port } = await start({ clock: new FakeClock() });
     await signUp(new Client(port), 'ann@example.test', 'Ann');
-    const tries = Array.from({ length: LOGIN_FAILURES + 6 }, () => new Client(port).post('/api/auth/login', { email: 'ann@example.test', password: 'not the one' }));
+    const tries = Array.from({ length: LOGIN_FAILURES + 6 }, () =>
+      new Client(port).post('/api/auth/login', { email: 'ann@example.test', password: 'not the one' }),
+    );
     const answers = await Promise.all(tries);
     expect(statuses(answers)).toEqual([...Array<number>(LOGIN_FAILURES).fill(401), ...Array<number>(6).fill(429)]);
     // The pause covers the right password too.

@@ -22,7 +22,14 @@ describe('POST /api/diagnostics', () => {
     expect((await client.post('/api/diagnostics', body)).status).toBe(204);
     const rows = service.db.prepare('SELECT log_id, user_id, build, event, seq, data FROM diagnostics ORDER BY seq').all();
     expect(rows).toEqual([
-      { log_id: ID, user_id: id, build: 'index-Ab1_x-9Z.js', event: 'ws_close', seq: 1, data: JSON.stringify({ code: 4001, intentional: 0, ms: 3_600_000 }) },
+      {
+        log_id: ID,
+        user_id: id,
+        build: 'index-Ab1_x-9Z.js',
+        event: 'ws_close',
+        seq: 1,
+        data: JSON.stringify({ code: 4001, intentional: 0, ms: 3_600_000 }),
+      },
       { log_id: ID, user_id: id, build: 'index-Ab1_x-9Z.js', event: 'ws_close', seq: 2, data: '{}' },
     ]);
   });
@@ -42,7 +49,10 @@ describe('POST /api/diagnostics', () => {
 
   it('takes uploads from signed-in people only', async () => {
     service = await startTestService();
-    expect(await new Client(service.running.port).post('/api/diagnostics', batch([event(1)]))).toMatchObject({ status: 401, body: { code: 'auth' } });
+    expect(await new Client(service.running.port).post('/api/diagnostics', batch([event(1)]))).toMatchObject({
+      status: 401,
+      body: { code: 'auth' },
+    });
   });
 });
 

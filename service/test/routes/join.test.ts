@@ -37,7 +37,10 @@ describe('invitations', () => {
       expect({ role, status: res.status }).toEqual({ role, status });
       if (status === 200) {
         expect(res.body['path']).toMatch(new RegExp(`^/s/${slug}\\?invite=[A-Za-z0-9_-]{32}$`, 'u'));
-        expect(await new Client(port).get(`/api/invite?token=${tokenOf(res.body['path'])}`)).toMatchObject({ status: 200, body: { role, space: 'Team' } });
+        expect(await new Client(port).get(`/api/invite?token=${tokenOf(res.body['path'])}`)).toMatchObject({
+          status: 200,
+          body: { role, space: 'Team' },
+        });
       } else {
         expect(res.body['code']).toBe('role');
       }
@@ -67,28 +70,34 @@ describe('invitations', () => {
     const token = await invite(admin, slug, 'member');
     const bob = new Client(port);
     expect(await bob.post('/api/join', { invite: token })).toMatchObject({ status: 401, body: { code: 'account' } });
-    expect(await bob.post('/api/join', { invite: token, name: 'Bob', avatar: AVATAR })).toMatchObject({ status: 401, body: { code: 'account' } });
+    expect(await bob.post('/api/join', { invite: token, name: 'Bob', avatar: AVATAR })).toMatchObject({
+      status: 401,
+      body: { code: 'account' },
+    });
     const id = await signUp(bob, 'bob@example.test', 'Bob');
     expect(await bob.post('/api/join', { invite: token })).toMatchObject({ status: 200, body: { slug, name: 'Team', id } });
     expect((await bob.get('/api/spaces')).body['spaces']).toEqual([{ slug, name: 'Team', icon: '', role: 'member' }]);
   });
 
-  it.each(['member', 'admin'])('a guest signed in by a guest link cannot take a %s link without an account (401 "account")', async (role) => {
-    const { port } = await start();
-    const admin = new Client(port);
-    const { slug } = await signUpWithSpace(admin, 'ann@example.test', 'Ann', 'Team');
-    const gus = new Client(port);
-    expect((await gus.post('/api/join', { invite: await invite(admin, slug, 'guest'), name: 'Gus', avatar: AVATAR })).status).toBe(200);
-    const token = await invite(admin, slug, role);
-    expect(await gus.post('/api/join', { invite: token })).toMatchObject({ status: 401, body: { code: 'account' } });
-    // Still a guest, and the link is still unused for whoever signs in.
-    expect((await gus.get('/api/spaces')).body['spaces']).toEqual([{ slug, name: 'Team', icon: '', role: 'guest' }]);
-    expect(await gus.get(`/api/invite?token=${token}`)).toMatchObject({ status: 200, body: { role } });
-    // Registered (keeping its id), it may take the link.
-    const id = await signUp(gus, 'gus@example.test', 'Gus');
-    expect(await gus.post('/api/join', { invite: token })).toMatchObject({ status: 200, body: { slug, id } });
-    expect((await gus.get('/api/spaces')).body['spaces']).toEqual([{ slug, name: 'Team', icon: '', role }]);
-  });
+  it.each(['member', 'admin'])(
+    'a guest signed in by a guest link cannot take a %s link without an account (401 "account")',
+    async (role) => {
+      const { port } = await start();
+      const admin = new Client(port);
+      const { slug } = await signUpWithSpace(admin, 'ann@example.test', 'Ann', 'Team');
+      const gus = new Client(port);
+      expect((await gus.post('/api/join', { invite: await invite(admin, slug, 'guest'), name: 'Gus', avatar: AVATAR })).status).toBe(200);
+      const token = await invite(admin, slug, role);
+      expect(await gus.post('/api/join', { invite: token })).toMatchObject({ status: 401, body: { code: 'account' } });
+      // Still a guest, and the link is still unused for whoever signs in.
+      expect((await gus.get('/api/spaces')).body['spaces']).toEqual([{ slug, name: 'Team', icon: '', role: 'guest' }]);
+      expect(await gus.get(`/api/invite?token=${token}`)).toMatchObject({ status: 200, body: { role } });
+      // Registered (keeping its id), it may take the link.
+      const id = await signUp(gus, 'gus@example.test', 'Gus');
+      expect(await gus.post('/api/join', { invite: token })).toMatchObject({ status: 200, body: { slug, id } });
+      expect((await gus.get('/api/spaces')).body['spaces']).toEqual([{ slug, name: 'Team', icon: '', role }]);
+    },
+  );
 
   it('a used-up link is "spent" for others but still lets in whoever used it', async () => {
     const { port } = await start();
@@ -116,7 +125,12 @@ describe('invitations', () => {
     expect(await gus.post('/api/join', { invite: token })).toMatchObject({ status: 401, body: { code: 'auth' } });
     const joined = await gus.post('/api/join', { invite: token, name: ' Gus ', avatar: AVATAR });
     expect(joined).toMatchObject({ status: 200, body: { slug, name: 'Team' } });
-    expect((await gus.get('/api/me', { 'X-Space': slug })).body).toMatchObject({ kind: 'guest', id: joined.body['id'], space: { slug }, denied: false });
+    expect((await gus.get('/api/me', { 'X-Space': slug })).body).toMatchObject({
+      kind: 'guest',
+      id: joined.body['id'],
+      space: { slug },
+      denied: false,
+    });
     expect((await gus.get('/api/spaces')).body['spaces']).toEqual([{ slug, name: 'Team', icon: '', role: 'guest' }]);
 
     clock.advance(2 * 3600_000);
@@ -149,7 +163,15 @@ describe('quick entry', () => {
     const joined = await quick.post('/api/join', { name: 'Quinn', avatar: AVATAR }, { 'X-Space': 'default' });
     expect(joined).toMatchObject({ status: 200, body: { slug: 'default', name: 'Open office' } });
     const me = await quick.get('/api/me', { 'X-Space': 'default' });
-    expect(me.body).toEqual({ authenticated: true, id: joined.body['id'], space: { slug: 'default', name: 'Open office' }, denied: false, experience: false, canCreate: true, dev: true });
+    expect(me.body).toEqual({
+      authenticated: true,
+      id: joined.body['id'],
+      space: { slug: 'default', name: 'Open office' },
+      denied: false,
+      experience: false,
+      canCreate: true,
+      dev: true,
+    });
   });
 
   it('is closed when the service does not allow it', async () => {

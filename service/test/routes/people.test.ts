@@ -53,7 +53,14 @@ describe('people profiles', () => {
     await bob.post('/api/spaces', { space: 'Bob Private' });
     const profile = await ann.get(`/api/people/${String(bobId)}`, here);
     expect(profile.body).toEqual({
-      profile: { n: 'Bob', av: { sk: 1, co: 'frog', pt: 0 }, friend: '', guest: false, pins: [], spaces: [{ slug, name: 'Team', icon: '', shared: true }] },
+      profile: {
+        n: 'Bob',
+        av: { sk: 1, co: 'frog', pt: 0 },
+        friend: '',
+        guest: false,
+        pins: [],
+        spaces: [{ slug, name: 'Team', icon: '', shared: true }],
+      },
       online: false,
     });
     expect((await ann.get(`/api/people/${String(gusId)}`, here)).body['profile']).toMatchObject({ n: 'Gus', guest: true });
@@ -83,7 +90,9 @@ describe('friends', () => {
   it('a request is "out" for the asker and "in" for the other, both ways makes friends, delete ends it', async () => {
     const { ann, annId, bob, bobId } = await team();
     expect((await ann.post(`/api/friends/${String(bobId)}`)).body).toEqual({ friend: 'out' });
-    expect((await bob.get('/api/friends')).body).toEqual({ friends: [{ id: annId, n: 'Ann', av: { sk: 1, co: 'frog', pt: 0 }, state: 'in', online: false }] });
+    expect((await bob.get('/api/friends')).body).toEqual({
+      friends: [{ id: annId, n: 'Ann', av: { sk: 1, co: 'frog', pt: 0 }, state: 'in', online: false }],
+    });
     expect((await bob.get(`/api/people/${String(annId)}`)).body['profile']).toMatchObject({ friend: 'in' });
     expect((await bob.post(`/api/friends/${String(annId)}`)).body).toEqual({ friend: 'yes' });
     expect((await ann.get('/api/friends')).body['friends']).toMatchObject([{ id: bobId, state: 'yes' }]);
@@ -118,7 +127,9 @@ describe('friends', () => {
     const { ann, annId, cyd, cydId } = await team();
     // Cyd and Ann met in a space once; Cyd asked; the space is gone since.
     const shared = (await cyd.post('/api/spaces', { space: 'Meeting' })).body['slug'] as string;
-    service.db.prepare("INSERT INTO memberships (space_id, user_id, role, joined_at) SELECT id, ?, 'member', 0 FROM spaces WHERE slug = ?").run(annId, shared);
+    service.db
+      .prepare("INSERT INTO memberships (space_id, user_id, role, joined_at) SELECT id, ?, 'member', 0 FROM spaces WHERE slug = ?")
+      .run(annId, shared);
     expect((await cyd.post(`/api/friends/${String(annId)}`)).body).toEqual({ friend: 'out' });
     service.db.prepare('DELETE FROM spaces WHERE slug = ?').run(shared);
     expect((await ann.post(`/api/friends/${String(cydId)}`)).body).toEqual({ friend: 'yes' });

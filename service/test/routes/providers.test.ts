@@ -1,6 +1,16 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import { FLOW_TTL_MS, GRANT_TTL_MS } from '../../src/providers/catalogue';
-import { Client, FakeClock, type Json, PASSWORD, raw, signUp, signUpWithSpace, startTestService, type TestService } from '../testing/helpers';
+import {
+  Client,
+  FakeClock,
+  type Json,
+  PASSWORD,
+  raw,
+  signUp,
+  signUpWithSpace,
+  startTestService,
+  type TestService,
+} from '../testing/helpers';
 
 let service: TestService;
 afterEach(() => service.stop());
@@ -32,10 +42,14 @@ async function startFlow(client: Client, provider = 'google'): Promise<Started> 
 // What a browser does on the consent page: load it, then submit the form.
 async function consent(port: number, provider: string, state: string, decision: string, account = 'ann@gmail.test') {
   const form = new URLSearchParams({ state, decision, account }).toString();
-  return raw(port, 'POST', `/dev/providers/${provider}/authorize`, form, { 'Content-Type': 'application/x-www-form-urlencoded', Host: `127.0.0.1:${port}` });
+  return raw(port, 'POST', `/dev/providers/${provider}/authorize`, form, {
+    'Content-Type': 'application/x-www-form-urlencoded',
+    Host: `127.0.0.1:${port}`,
+  });
 }
 
-const finish = (client: Client, provider: string, receipt: string, confirm: boolean) => client.post(`/api/providers/${provider}/finish`, { receipt, confirm });
+const finish = (client: Client, provider: string, receipt: string, confirm: boolean) =>
+  client.post(`/api/providers/${provider}/finish`, { receipt, confirm });
 
 describe('connecting a provider through its consent page', () => {
   it('start → consent page → allow → confirm → connected, with the account label', async () => {
@@ -62,8 +76,22 @@ describe('connecting a provider through its consent page', () => {
     expect(await finish(client, 'spotify', flow.receipt, true)).toMatchObject({ status: 404, body: { code: 'receipt' } });
 
     const providers = (await client.get('/api/providers')).body as { connections: Record<string, Json> };
-    expect(providers.connections['spotify']).toEqual({ available: true, connected: true, reconnect: false, label: 'ann-listens', share: false });
-    expect(providers.connections['google']).toEqual({ available: true, connected: false, reconnect: false, label: '', before: true, start: true, sound: true });
+    expect(providers.connections['spotify']).toEqual({
+      available: true,
+      connected: true,
+      reconnect: false,
+      label: 'ann-listens',
+      share: false,
+    });
+    expect(providers.connections['google']).toEqual({
+      available: true,
+      connected: false,
+      reconnect: false,
+      label: '',
+      before: true,
+      start: true,
+      sound: true,
+    });
   });
 
   it.each([
@@ -77,7 +105,9 @@ describe('connecting a provider through its consent page', () => {
     clock.advance(wait);
     expect((await finish(client, 'google', flow.receipt, false)).body).toEqual({ stage: 'denied' });
     expect((await finish(client, 'google', flow.receipt, false)).status).toBe(404);
-    expect(((await client.get('/api/providers')).body as { connections: Record<string, Json> }).connections['google']?.['connected']).toBe(false);
+    expect(((await client.get('/api/providers')).body as { connections: Record<string, Json> }).connections['google']?.['connected']).toBe(
+      false,
+    );
   });
 
   it('an expired consent page says so and cannot be answered', async () => {
@@ -105,7 +135,11 @@ describe('connecting a provider through its consent page', () => {
     const { port, client } = await signedIn();
     const flow = await startFlow(client);
     const form = new URLSearchParams({ state: flow.state, decision: 'allow', account: 'x' }).toString();
-    const res = await raw(port, 'POST', '/dev/providers/google/authorize', form, { 'Content-Type': 'application/x-www-form-urlencoded', Host: `127.0.0.1:${port}`, ...headers });
+    const res = await raw(port, 'POST', '/dev/providers/google/authorize', form, {
+      'Content-Type': 'application/x-www-form-urlencoded',
+      Host: `127.0.0.1:${port}`,
+      ...headers,
+    });
     expect(res.status).toBe(403);
     expect((await finish(client, 'google', flow.receipt, false)).body).toEqual({ stage: 'pending' });
   });
@@ -116,17 +150,31 @@ describe('connecting a provider through its consent page', () => {
     const flow = await startFlow(client);
     await consent(port, 'google', flow.state, 'allow');
     await finish(client, 'google', flow.receipt, true);
-    expect((await client.call('PATCH', '/api/providers/google', { key: 'before', value: false })).body).toMatchObject({ before: false, start: true });
-    expect(((await client.get('/api/providers')).body as { connections: Record<string, Json> }).connections['google']).toMatchObject({ before: false });
+    expect((await client.call('PATCH', '/api/providers/google', { key: 'before', value: false })).body).toMatchObject({
+      before: false,
+      start: true,
+    });
+    expect(((await client.get('/api/providers')).body as { connections: Record<string, Json> }).connections['google']).toMatchObject({
+      before: false,
+    });
 
     clock.advance(GRANT_TTL_MS);
     // The session has run out by now too.
     expect((await client.post('/api/auth/login', { email: 'ann@example.test', password: PASSWORD })).status).toBe(200);
-    expect(((await client.get('/api/providers')).body as { connections: Record<string, Json> }).connections['google']).toMatchObject({ connected: true, reconnect: true });
-    expect(await client.post('/api/providers/reminders', { device: DEVICE, ack: [] })).toMatchObject({ status: 409, body: { code: 'not_connected' } });
+    expect(((await client.get('/api/providers')).body as { connections: Record<string, Json> }).connections['google']).toMatchObject({
+      connected: true,
+      reconnect: true,
+    });
+    expect(await client.post('/api/providers/reminders', { device: DEVICE, ack: [] })).toMatchObject({
+      status: 409,
+      body: { code: 'not_connected' },
+    });
 
     expect(await client.call('DELETE', '/api/providers/google')).toMatchObject({ status: 200, body: { checkProviderPermissions: false } });
-    expect(await client.call('PATCH', '/api/providers/google', { key: 'before', value: true })).toMatchObject({ status: 409, body: { code: 'not_connected' } });
+    expect(await client.call('PATCH', '/api/providers/google', { key: 'before', value: true })).toMatchObject({
+      status: 409,
+      body: { code: 'not_connected' },
+    });
     expect(await client.call('DELETE', '/api/providers/google')).toMatchObject({ status: 409, body: { code: 'not_connected' } });
   });
 
@@ -145,7 +193,11 @@ describe('connecting a provider through its consent page', () => {
     const { slug } = await signUpWithSpace(admin, 'ann@example.test', 'Ann', 'Team');
     const link = await admin.post('/api/invites', { role: 'guest', maxUses: 1, hours: 1 }, { 'X-Space': slug });
     const guest = new Client(port);
-    await guest.post('/api/join', { invite: new URL(link.body['path'] as string, 'http://x').searchParams.get('invite'), name: 'Gus', avatar: {} });
+    await guest.post('/api/join', {
+      invite: new URL(link.body['path'] as string, 'http://x').searchParams.get('invite'),
+      name: 'Gus',
+      avatar: {},
+    });
     expect(await guest.get('/api/providers')).toMatchObject({ status: 403, body: { code: 'guest' } });
   });
 
@@ -167,7 +219,8 @@ describe('calendar reminders', () => {
     const flow = await startFlow(client);
     await consent(port, 'google', flow.state, 'allow');
     await finish(client, 'google', flow.receipt, true);
-    const poll = async (device = DEVICE, ack: string[] = []) => (await client.post('/api/providers/reminders', { device, ack })).body as { next: number; notices: Json[] };
+    const poll = async (device = DEVICE, ack: string[] = []) =>
+      (await client.post('/api/providers/reminders', { device, ack })).body as { next: number; notices: Json[] };
     return { clock, client, poll };
   }
 
@@ -194,19 +247,24 @@ describe('calendar reminders', () => {
     expect((await poll()).notices).toEqual([]);
   });
 
-  it('follows the settings, and ignores acknowledgements of receipts that are not the user\'s', async () => {
+  it("follows the settings, and ignores acknowledgements of receipts that are not the user's", async () => {
     const { clock, client, poll } = await connectedCalendar();
     await client.call('PATCH', '/api/providers/google', { key: 'before', value: false });
     await client.call('PATCH', '/api/providers/google', { key: 'sound', value: false });
     const id = String((await client.post('/dev/providers/google/events', { title: 'Review', in: 30 })).body['id']);
     expect(await poll()).toEqual({ next: 30, notices: [] });
     clock.advance(30_000);
-    expect((await poll(DEVICE, ['g999-s', 'garbage'])).notices).toEqual([{ receipt: `g${id}-s`, mirror: false, offset: 0, title: 'Review', sound: false }]);
+    expect((await poll(DEVICE, ['g999-s', 'garbage'])).notices).toEqual([
+      { receipt: `g${id}-s`, mirror: false, offset: 0, title: 'Review', sound: false },
+    ]);
     expect(service.db.prepare('SELECT receipt FROM reminder_acks').pluck().all()).toEqual([]);
   });
 
   it('needs a connected calendar', async () => {
     const { client } = await signedIn();
-    expect(await client.post('/api/providers/reminders', { device: DEVICE, ack: [] })).toMatchObject({ status: 409, body: { code: 'not_connected' } });
+    expect(await client.post('/api/providers/reminders', { device: DEVICE, ack: [] })).toMatchObject({
+      status: 409,
+      body: { code: 'not_connected' },
+    });
   });
 });

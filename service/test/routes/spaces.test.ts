@@ -32,7 +32,7 @@ describe('creating spaces', () => {
     });
   });
 
-  it('never gives a created space the open space\'s slug, even while quick entry is off', async () => {
+  it("never gives a created space the open space's slug, even while quick entry is off", async () => {
     const { port } = await start({ openJoin: false });
     const ann = new Client(port);
     await signUp(ann, 'ann@example.test', 'Ann');
@@ -78,7 +78,10 @@ describe("another space's data", () => {
     const foreign = { 'X-Space': team.slug };
 
     expect(await bob.get('/api/members', foreign)).toMatchObject({ status: 403, body: { code: 'space' } });
-    expect(await bob.post('/api/invites', { role: 'guest', maxUses: 1, hours: 1 }, foreign)).toMatchObject({ status: 403, body: { code: 'space' } });
+    expect(await bob.post('/api/invites', { role: 'guest', maxUses: 1, hours: 1 }, foreign)).toMatchObject({
+      status: 403,
+      body: { code: 'space' },
+    });
     expect(await bob.post('/api/gate', { i: 0 }, foreign)).toMatchObject({ status: 403, body: { code: 'space' } });
     expect(await bob.post('/api/spaces/team/join')).toMatchObject({ status: 403, body: { code: 'closed' } });
 
@@ -197,6 +200,11 @@ describe('POST /api/gate', () => {
     const map = loadMap(service.db, findSpace(service.db, slug)?.id ?? 0) as { props: PropRecord[] };
     const i = map.props.findIndex((prop) => prop.t === 'gate');
     expect(i).toBeGreaterThanOrEqual(0);
-    expect((await eve.post('/api/gate', { i }, { 'X-Space': slug })).body).toEqual({ mode: 'choose', slug: 'default', name: 'Open office', from: slug });
+    expect((await eve.post('/api/gate', { i }, { 'X-Space': slug })).body).toEqual({
+      mode: 'choose',
+      slug: 'default',
+      name: 'Open office',
+      from: slug,
+    });
   });
 });

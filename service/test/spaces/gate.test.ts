@@ -25,8 +25,18 @@ describe('doorMode', () => {
 
 describe('doorAt', () => {
   it.each([
-    ['a gate with its flags', { props: [{ t: 'gate', x: 1, y: 1, space: 'b', label: 'B', guests: true, join: true }] }, 0, door(true, true)],
-    ['flags that are not true count as off', { props: [{ t: 'gate', space: 'b', label: 'B', guests: 'yes', join: 1 }] }, 0, door(false, false)],
+    [
+      'a gate with its flags',
+      { props: [{ t: 'gate', x: 1, y: 1, space: 'b', label: 'B', guests: true, join: true }] },
+      0,
+      door(true, true),
+    ],
+    [
+      'flags that are not true count as off',
+      { props: [{ t: 'gate', space: 'b', label: 'B', guests: 'yes', join: 1 }] },
+      0,
+      door(false, false),
+    ],
     ['a gate without a target', { props: [{ t: 'gate' }] }, 0, { target: null, label: '', guests: false, join: false }],
     ['another kind of prop', { props: [{ t: 'desk' }] }, 0, null],
     ['an index past the end', { props: [{ t: 'gate' }] }, 1, null],

@@ -46,8 +46,20 @@ export function officeTests() {
 
   function office(map: MapRecord, features: readonly Feature[] = FEATURES) {
     const clock = new FakeClock();
-    const hub = new SpaceHub({ id: 1, slug: 'team', name: 'Team', icon: '' }, new OfficeMap(map), { db, now: clock.now, log: () => undefined }, features);
-    const identity = (id: number, name: string, role: Role = 'member'): Identity => ({ id, name, avatar: {}, kind: 'account', role, sessionHash: `s${id}` });
+    const hub = new SpaceHub(
+      { id: 1, slug: 'team', name: 'Team', icon: '' },
+      new OfficeMap(map),
+      { db, now: clock.now, log: () => undefined },
+      features,
+    );
+    const identity = (id: number, name: string, role: Role = 'member'): Identity => ({
+      id,
+      name,
+      avatar: {},
+      kind: 'account',
+      role,
+      sessionHash: `s${id}`,
+    });
     const enter = (id: number, name: string, role?: Role) => {
       const link = new RecordingLink();
       const person = hub.join(identity(id, name, role), link, undefined);

@@ -31,7 +31,9 @@ export class TestSocket {
     });
     ws.on('message', (data, isBinary) => {
       if (isBinary) return;
-      this.messages.push(JSON.parse((Array.isArray(data) ? Buffer.concat(data) : Buffer.from(data as ArrayBuffer)).toString('utf8')) as ServerMessage);
+      this.messages.push(
+        JSON.parse((Array.isArray(data) ? Buffer.concat(data) : Buffer.from(data as ArrayBuffer)).toString('utf8')) as ServerMessage,
+      );
       for (const wake of this.waiters) wake();
     });
   }
@@ -120,7 +122,10 @@ export async function quickPerson(port: number, name: string): Promise<{ client:
 }
 
 /** A map from wall rows ("#" wall, "." floor). */
-export function fixtureMap(walls: readonly string[], extra: { spawn?: { x: number; y: number }; areas?: AreaRecord[]; props?: PropRecord[] } = {}): MapRecord {
+export function fixtureMap(
+  walls: readonly string[],
+  extra: { spawn?: { x: number; y: number }; areas?: AreaRecord[]; props?: PropRecord[] } = {},
+): MapRecord {
   return {
     w: walls[0]?.length ?? 0,
     h: walls.length,
@@ -162,7 +167,13 @@ export function useMap(db: Database, map: MapRecord): void {
  * Moves the service's clock and waits until `watcher` sees `id` in a `w` at
  * a place other than `from` (the next tick has run); returns that place.
  */
-export async function step(clock: FakeClock, ms: number, watcher: TestSocket, id: number, from: readonly [number, number]): Promise<[number, number]> {
+export async function step(
+  clock: FakeClock,
+  ms: number,
+  watcher: TestSocket,
+  id: number,
+  from: readonly [number, number],
+): Promise<[number, number]> {
   // Only a `w` that arrives from now on can show the move; an earlier one
   // still untaken (an arrival, a turn) would end the wait before the tick.
   watcher.skip('w');

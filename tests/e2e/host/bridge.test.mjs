@@ -7,8 +7,22 @@ import assert from 'node:assert/strict';
 import { readFileSync, existsSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  startXvfb, startService, freshUser, startHost, visibleZarnWindows, waitFor, run,
-  startControl, bridgeProbe, probeReports, probeEvents, startBus, startFakeUPower, startFakeLogind, setActiveWindow, startNamedApp,
+  startXvfb,
+  startService,
+  freshUser,
+  startHost,
+  visibleZarnWindows,
+  waitFor,
+  run,
+  startControl,
+  bridgeProbe,
+  probeReports,
+  probeEvents,
+  startBus,
+  startFakeUPower,
+  startFakeLogind,
+  setActiveWindow,
+  startNamedApp,
 } from './harness.mjs';
 
 let xvfb;
@@ -36,10 +50,14 @@ async function withPage(fn, { env = {} } = {}) {
   const user = freshUser();
   const host = startHost(user, xvfb, service.origin, [], { ...bus.env, ...env });
   try {
-    await waitFor('the probe page', () => {
-      if (host.exited) throw new Error(`host exited ${JSON.stringify(host.exited)}: ${host.err}`);
-      return probeReports(service, runId).find((r) => r.stage === 'loaded');
-    }, { timeout: 30000 });
+    await waitFor(
+      'the probe page',
+      () => {
+        if (host.exited) throw new Error(`host exited ${JSON.stringify(host.exited)}: ${host.err}`);
+        return probeReports(service, runId).find((r) => r.stage === 'loaded');
+      },
+      { timeout: 30000 },
+    );
     await fn({ host, user, runId });
   } finally {
     await host.stop();
@@ -50,12 +68,16 @@ async function withPage(fn, { env = {} } = {}) {
 async function eventsArrive(runId, from, expected, what) {
   let seen = [];
   try {
-    await waitFor(what, () => {
-      seen = probeEvents(service, runId).slice(from);
-      let i = 0;
-      for (const event of seen) if (i < expected.length && JSON.stringify(event) === JSON.stringify(expected[i])) i++;
-      return i === expected.length;
-    }, { timeout: 15000 });
+    await waitFor(
+      what,
+      () => {
+        seen = probeEvents(service, runId).slice(from);
+        let i = 0;
+        for (const event of seen) if (i < expected.length && JSON.stringify(event) === JSON.stringify(expected[i])) i++;
+        return i === expected.length;
+      },
+      { timeout: 15000 },
+    );
   } catch (e) {
     throw new Error(`${e.message}: saw ${JSON.stringify(seen)}`);
   }
@@ -64,7 +86,14 @@ async function eventsArrive(runId, from, expected, what) {
 
 const count = (runId) => probeEvents(service, runId).length;
 const prefs = (over = {}) => ({
-  gpu: true, runningGpu: true, updates: false, enrolled: false, checking: false, pending: null, version: '0.2.6', ...over,
+  gpu: true,
+  runningGpu: true,
+  updates: false,
+  enrolled: false,
+  checking: false,
+  pending: null,
+  version: '0.2.6',
+  ...over,
 });
 
 async function evaluate(runId, id, source) {
@@ -78,12 +107,20 @@ test('hello brings preferences and power; power, lock and unlock follow the desk
   const upower = await startFakeUPower(bus, false);
   try {
     await withPage(async ({ host, runId }) => {
-      await waitFor('the bus listeners', () => /listening for power changes/.test(host.err) && /listening for the session lock/.test(host.err));
+      await waitFor(
+        'the bus listeners',
+        () => /listening for power changes/.test(host.err) && /listening for the session lock/.test(host.err),
+      );
       control.post('{"cmd":"hello"}');
-      await eventsArrive(runId, 0, [
-        { name: 'native-preferences', detail: prefs() },
-        { name: 'desktop-power', detail: { battery: false } },
-      ], 'the hello events');
+      await eventsArrive(
+        runId,
+        0,
+        [
+          { name: 'native-preferences', detail: prefs() },
+          { name: 'desktop-power', detail: { battery: false } },
+        ],
+        'the hello events',
+      );
 
       let from = count(runId);
       await upower.setOnBattery(true);
@@ -95,19 +132,41 @@ test('hello brings preferences and power; power, lock and unlock follow the desk
       await setActiveWindow(xvfb, main);
       await eventsArrive(runId, from, [{ name: 'desktop-foreground', detail: true }], 'the foreground event');
       from = count(runId);
-      const emit = (active) => run('gdbus', ['emit', '--session', '--object-path', '/org/freedesktop/ScreenSaver',
-        '--signal', 'org.freedesktop.ScreenSaver.ActiveChanged', String(active)], { ...process.env, ...bus.env });
+      const emit = (active) =>
+        run(
+          'gdbus',
+          [
+            'emit',
+            '--session',
+            '--object-path',
+            '/org/freedesktop/ScreenSaver',
+            '--signal',
+            'org.freedesktop.ScreenSaver.ActiveChanged',
+            String(active),
+          ],
+          { ...process.env, ...bus.env },
+        );
       assert.equal((await emit(true)).code, 0);
-      await eventsArrive(runId, from, [
-        { name: 'desktop-session-locked', detail: true },
-        { name: 'desktop-foreground', detail: false },
-      ], 'the lock events');
+      await eventsArrive(
+        runId,
+        from,
+        [
+          { name: 'desktop-session-locked', detail: true },
+          { name: 'desktop-foreground', detail: false },
+        ],
+        'the lock events',
+      );
       from = count(runId);
       assert.equal((await emit(false)).code, 0);
-      const after = await eventsArrive(runId, from, [
-        { name: 'desktop-session-locked', detail: false },
-        { name: 'desktop-foreground', detail: true },
-      ], 'the unlock events');
+      const after = await eventsArrive(
+        runId,
+        from,
+        [
+          { name: 'desktop-session-locked', detail: false },
+          { name: 'desktop-foreground', detail: true },
+        ],
+        'the unlock events',
+      );
       assert.equal(after.filter((e) => e.name === 'desktop-session-locked').length, 1);
     });
   } finally {
@@ -118,27 +177,41 @@ test('hello brings preferences and power; power, lock and unlock follow the desk
 test("logind's lock hint of this login session locks and unlocks it; another session's is not ours", async () => {
   const logind = await startFakeLogind(bus);
   try {
-    await withPage(async ({ host, runId }) => {
-      await waitFor('the lock listeners', () => /listening for the session lock on the session bus and logind/.test(host.err));
-      await waitFor('the session looked up', () => logind.asked().length > 0);
-      assert.deepEqual(logind.asked(), ['c7']);
-      const from = count(runId);
-      await logind.setLocked('_2', true);
-      await logind.setLocked('_2', false);
-      await logind.setLocked('_1', true);
-      const locked = await eventsArrive(runId, from, [
-        { name: 'desktop-session-locked', detail: true },
-        { name: 'desktop-foreground', detail: false },
-      ], 'the lock events');
-      assert.deepEqual(locked.filter((e) => e.name === 'desktop-session-locked'), [{ name: 'desktop-session-locked', detail: true }],
-        'the other session locking is not reported');
-      const next = count(runId);
-      await logind.setLocked('_1', true);
-      await logind.setLocked('_1', false);
-      const unlocked = await eventsArrive(runId, next, [{ name: 'desktop-session-locked', detail: false }], 'the unlock event');
-      assert.deepEqual(unlocked.filter((e) => e.name === 'desktop-session-locked'), [{ name: 'desktop-session-locked', detail: false }],
-        'a repeated hint is not a second lock');
-    }, { env: { XDG_SESSION_ID: 'c7' } });
+    await withPage(
+      async ({ host, runId }) => {
+        await waitFor('the lock listeners', () => /listening for the session lock on the session bus and logind/.test(host.err));
+        await waitFor('the session looked up', () => logind.asked().length > 0);
+        assert.deepEqual(logind.asked(), ['c7']);
+        const from = count(runId);
+        await logind.setLocked('_2', true);
+        await logind.setLocked('_2', false);
+        await logind.setLocked('_1', true);
+        const locked = await eventsArrive(
+          runId,
+          from,
+          [
+            { name: 'desktop-session-locked', detail: true },
+            { name: 'desktop-foreground', detail: false },
+          ],
+          'the lock events',
+        );
+        assert.deepEqual(
+          locked.filter((e) => e.name === 'desktop-session-locked'),
+          [{ name: 'desktop-session-locked', detail: true }],
+          'the other session locking is not reported',
+        );
+        const next = count(runId);
+        await logind.setLocked('_1', true);
+        await logind.setLocked('_1', false);
+        const unlocked = await eventsArrive(runId, next, [{ name: 'desktop-session-locked', detail: false }], 'the unlock event');
+        assert.deepEqual(
+          unlocked.filter((e) => e.name === 'desktop-session-locked'),
+          [{ name: 'desktop-session-locked', detail: false }],
+          'a repeated hint is not a second lock',
+        );
+      },
+      { env: { XDG_SESSION_ID: 'c7' } },
+    );
   } finally {
     logind.stop();
   }
@@ -154,16 +227,26 @@ test('the foreground and the observed activity follow the active window', async 
       await eventsArrive(runId, 0, [{ name: 'desktop-foreground', detail: true }], 'the main window in front');
       let from = count(runId);
       await setActiveWindow(xvfb, code.window);
-      await eventsArrive(runId, from, [
-        { name: 'desktop-foreground', detail: false },
-        { name: 'app-activity', detail: { app: 'vscode' } },
-      ], 'the editor in front');
+      await eventsArrive(
+        runId,
+        from,
+        [
+          { name: 'desktop-foreground', detail: false },
+          { name: 'app-activity', detail: { app: 'vscode' } },
+        ],
+        'the editor in front',
+      );
       from = count(runId);
       await setActiveWindow(xvfb, main);
-      const back = await eventsArrive(runId, from, [
-        { name: 'desktop-foreground', detail: true },
-        { name: 'app-activity', detail: { app: null } },
-      ], 'back in the main window');
+      const back = await eventsArrive(
+        runId,
+        from,
+        [
+          { name: 'desktop-foreground', detail: true },
+          { name: 'app-activity', detail: { app: null } },
+        ],
+        'back in the main window',
+      );
       // Only the id leaves the host: no path, no title.
       assert.ok(!JSON.stringify(probeEvents(service, runId)).includes('/'), JSON.stringify(back));
     });
@@ -178,7 +261,7 @@ test('gpu and updates write the preferences file and report the values in force'
     control.post('{"cmd":"gpu","enabled":false}');
     await eventsArrive(runId, 0, [{ name: 'native-preferences', detail: prefs({ gpu: false }) }], 'the gpu event');
     assert.equal(readFileSync(file, 'utf8'), '{"gpu":false,"updates":false}');
-    control.post('{"updates":true,"cmd":"updates","enabled":true}');  // unknown key: ignored
+    control.post('{"updates":true,"cmd":"updates","enabled":true}'); // unknown key: ignored
     control.post('{"cmd":"updates","enabled":true}');
     await eventsArrive(runId, 1, [{ name: 'native-preferences', detail: prefs({ gpu: false, updates: true }) }], 'the updates event');
     assert.equal(readFileSync(file, 'utf8'), '{"gpu":false,"updates":true}');
@@ -192,12 +275,16 @@ test('a foreign-origin iframe and a 4097-byte message are ignored; 4096 bytes ar
     // engine loads it at all (WebKitGTK 2.50 cannot tell a frame's
     // navigation from the page's, so the navigation policy refuses it):
     // either way the host must not act on it.
-    await evaluate(runId, 'frame', `
+    await evaluate(
+      runId,
+      'frame',
+      `
       const frame = document.createElement('iframe');
       frame.src = ${JSON.stringify(control.url)} + '/frame?post=' + encodeURIComponent('{"cmd":"gpu","enabled":false}');
       document.body.append(frame);
       for (let i = 0; i < 30 && window.__framePosted === undefined; i++) await new Promise((r) => setTimeout(r, 50));
-      return window.__framePosted ?? null;`);
+      return window.__framePosted ?? null;`,
+    );
     control.post('{"cmd":"gpu","enabled":false}'.padEnd(4097, ' '));
     control.post('{"cmd":"updates","enabled":true}'.padEnd(4096, ' '));
     await eventsArrive(runId, 0, [{ name: 'native-preferences', detail: prefs({ updates: true }) }], 'the 4096-byte Command');
@@ -206,17 +293,21 @@ test('a foreign-origin iframe and a 4097-byte message are ignored; 4096 bytes ar
   });
 });
 
-test('mini mode the separate way: the page\'s popup renders inside the mini window', async () => {
+test("mini mode the separate way: the page's popup renders inside the mini window", async () => {
   await withPage(async ({ runId }) => {
     control.post('{"cmd":"mini","manual":true,"separate":true}');
     await eventsArrive(runId, 0, [{ name: 'desktop-mini', detail: true }], 'mini mode');
-    const popup = await evaluate(runId, 'popup', `
+    const popup = await evaluate(
+      runId,
+      'popup',
+      `
       const w = window.open('about:blank');
       if (!w) return null;
       w.document.body.innerHTML = '<div id="mini" style="position:fixed;inset:0;background:#0a0">mini call view</div>';
       await new Promise((r) => setTimeout(r, 300));
       window.__mini = w;
-      return { width: w.innerWidth, height: w.innerHeight, text: w.document.getElementById('mini').textContent };`);
+      return { width: w.innerWidth, height: w.innerHeight, text: w.document.getElementById('mini').textContent };`,
+    );
     assert.deepEqual(popup, { width: 360, height: 270, text: 'mini call view' });
     const mini = await run('xdotool', ['search', '--onlyvisible', '--name', '^Zarn Mini$'], xvfb.env);
     assert.notEqual(mini.stdout.trim(), '', 'the mini window is shown');
@@ -234,7 +325,8 @@ test('mini mode the separate way: the page\'s popup renders inside the mini wind
 
 test('mini mode the shared way lends the main web view to the mini window and takes it back', async () => {
   await withPage(async ({ runId }) => {
-    const width = () => evaluate(runId, `width-${Math.random()}`, 'await new Promise((r) => setTimeout(r, 300)); return window.innerWidth;');
+    const width = () =>
+      evaluate(runId, `width-${Math.random()}`, 'await new Promise((r) => setTimeout(r, 300)); return window.innerWidth;');
     const before = await width();
     control.post('{"cmd":"mini","manual":true}');
     await eventsArrive(runId, 0, [{ name: 'desktop-mini', detail: true }], 'mini mode');

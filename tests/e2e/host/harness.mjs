@@ -32,10 +32,17 @@ export function tempDir(prefix) {
 export function start(command, args, options = {}) {
   const child = spawn(command, args, { stdio: ['ignore', 'pipe', 'pipe'], ...options });
   const proc = { child, out: '', err: '', exited: null };
-  child.stdout.on('data', (d) => { proc.out += d; });
-  child.stderr.on('data', (d) => { proc.err += d; });
+  child.stdout.on('data', (d) => {
+    proc.out += d;
+  });
+  child.stderr.on('data', (d) => {
+    proc.err += d;
+  });
   proc.exit = new Promise((res) => {
-    child.on('exit', (code, signal) => { proc.exited = { code, signal }; res(proc.exited); });
+    child.on('exit', (code, signal) => {
+      proc.exited = { code, signal };
+      res(proc.exited);
+    });
     // A program that cannot be started at all ends here, not in a hang.
     child.on('error', (error) => {
       proc.err += `${command}: ${error.message}\n`;
@@ -69,10 +76,14 @@ export async function startXvfb() {
     const xvfb = start('Xvfb', [`:${display}`, '-screen', '0', '1600x1000x24', '-nolisten', 'tcp', '-noreset']);
     const env = { ...process.env, DISPLAY: `:${display}` };
     try {
-      await waitFor('Xvfb', async () => {
-        if (xvfb.exited) throw new Error(`Xvfb :${display} exited: ${xvfb.err}`);
-        return (await run('xdpyinfo', [], env)).code === 0;
-      }, { timeout: 10000 });
+      await waitFor(
+        'Xvfb',
+        async () => {
+          if (xvfb.exited) throw new Error(`Xvfb :${display} exited: ${xvfb.err}`);
+          return (await run('xdpyinfo', [], env)).code === 0;
+        },
+        { timeout: 10000 },
+      );
       return { ...xvfb, display: `:${display}`, env };
     } catch (e) {
       await xvfb.stop();
@@ -99,14 +110,21 @@ export async function startService({ shellScript }) {
   });
   service.origin = match[1];
   service.requests = () => service.out.split('\n').filter((l) => /^[A-Z]+ \//.test(l));
-  service.reports = () => service.out.split('\n').filter((l) => l.startsWith('dev-report ')).map((l) => JSON.parse(l.slice(11)));
+  service.reports = () =>
+    service.out
+      .split('\n')
+      .filter((l) => l.startsWith('dev-report '))
+      .map((l) => JSON.parse(l.slice(11)));
   return service;
 }
 
 // A plain HTTP server standing for "another host": it records every request.
 export async function startOtherHost() {
   const hits = [];
-  const server = http.createServer((req, res) => { hits.push(req.url); res.end('other host'); });
+  const server = http.createServer((req, res) => {
+    hits.push(req.url);
+    res.end('other host');
+  });
   server.listen(0, '127.0.0.2');
   await once(server, 'listening');
   return { url: `http://127.0.0.2:${server.address().port}`, hits, close: () => server.close() };
@@ -163,7 +181,11 @@ export async function startControl() {
     } else if (url.pathname === '/next') {
       const i = Number(url.searchParams.get('i'));
       const r = Number(url.searchParams.get('run'));
-      if (r !== run || !(i < actions.length)) { res.statusCode = 204; res.end(); return; }
+      if (r !== run || !(i < actions.length)) {
+        res.statusCode = 204;
+        res.end();
+        return;
+      }
       res.setHeader('Content-Type', 'application/json');
       res.end(JSON.stringify(actions[i]));
     } else if (url.pathname === '/frame') {
@@ -185,11 +207,21 @@ export async function startControl() {
   return {
     url,
     // A new host run: forget earlier actions; reports carry the run number.
-    reset() { actions = []; run += 1; return run; },
-    get run() { return run; },
-    post(text) { actions.push({ post: text }); },
+    reset() {
+      actions = [];
+      run += 1;
+      return run;
+    },
+    get run() {
+      return run;
+    },
+    post(text) {
+      actions.push({ post: text });
+    },
     // Runs `source` (an async function body) in the page; its result is reported.
-    evaluate(id, source) { actions.push({ eval: source, id }); },
+    evaluate(id, source) {
+      actions.push({ eval: source, id });
+    },
     close: () => server.close(),
   };
 }
@@ -242,11 +274,16 @@ export function bridgeProbe(controlUrl) {
 
 // The probe's reports of one run, in the page's order.
 export function probeReports(service, run) {
-  return service.reports().filter((r) => r.probe === 'bridge' && r.run === run).sort((a, b) => a.seq - b.seq);
+  return service
+    .reports()
+    .filter((r) => r.probe === 'bridge' && r.run === run)
+    .sort((a, b) => a.seq - b.seq);
 }
 
 export function probeEvents(service, run) {
-  return probeReports(service, run).filter((r) => r.stage === 'event').map((r) => ({ name: r.name, detail: r.detail }));
+  return probeReports(service, run)
+    .filter((r) => r.stage === 'event')
+    .map((r) => ({ name: r.name, detail: r.detail }));
 }
 
 // --------------------------------------------------------------- the desktop
@@ -272,7 +309,9 @@ export async function startBus() {
 // "set <first word>" after each change; whatever else it prints is kept.
 async function startFakeBusService(bus, what, body, args = []) {
   const script = join(tempDir('bus-service'), 'service.py');
-  writeFileSync(script, `
+  writeFileSync(
+    script,
+    `
 import sys
 import gi
 gi.require_version('Gio', '2.0')
@@ -295,11 +334,16 @@ def on_line(channel, condition):
     return True
 GLib.io_add_watch(GLib.IOChannel.unix_new(0), GLib.PRIORITY_DEFAULT, GLib.IO_IN | GLib.IO_HUP, on_line)
 loop.run()
-`);
+`,
+  );
   const child = spawn('/usr/bin/python3', [script, bus.address, ...args], { stdio: ['pipe', 'pipe', 'pipe'] });
   const service = { child, out: '', err: '' };
-  child.stdout.on('data', (d) => { service.out += d; });
-  child.stderr.on('data', (d) => { service.err += d; });
+  child.stdout.on('data', (d) => {
+    service.out += d;
+  });
+  child.stderr.on('data', (d) => {
+    service.err += d;
+  });
   await waitFor(`the fake ${what}`, () => {
     if (child.exitCode !== null) throw new Error(`fake ${what} exited: ${service.err}`);
     return service.out.includes('owned');
@@ -309,14 +353,20 @@ loop.run()
     child.stdin.write(`${words.join(' ')}\n`);
     await waitFor(`the ${what} change`, () => service.out.slice(before).includes(`set ${words[0]}`));
   };
-  service.stop = () => { child.stdin.end(); child.kill(); };
+  service.stop = () => {
+    child.stdin.end();
+    child.kill();
+  };
   return service;
 }
 
 // UPower on `bus`, with OnBattery as given; setOnBattery changes it and
 // announces the change as UPower does.
 export async function startFakeUPower(bus, onBattery) {
-  const upower = await startFakeBusService(bus, 'UPower', `
+  const upower = await startFakeBusService(
+    bus,
+    'UPower',
+    `
 NAME = 'org.freedesktop.UPower'
 XML = '<node><interface name="org.freedesktop.UPower"><property name="OnBattery" type="b" access="read"/></interface></node>'
 state = {'on': sys.argv[2] == 'true'}
@@ -326,7 +376,9 @@ conn.register_object('/org/freedesktop/UPower', node.interfaces[0], None,
 def change(words):
     state['on'] = words[0] == 'true'
     properties_changed('/org/freedesktop/UPower', NAME, 'OnBattery', GLib.Variant('b', state['on']))
-`, [String(onBattery)]);
+`,
+    [String(onBattery)],
+  );
   upower.setOnBattery = (value) => upower.change(String(value));
   return upower;
 }
@@ -335,7 +387,10 @@ def change(words):
 // asked (the ids asked are printed), and setLocked(session, value) changes
 // that session's LockedHint and announces it as logind does.
 export async function startFakeLogind(bus) {
-  const logind = await startFakeBusService(bus, 'logind', `
+  const logind = await startFakeBusService(
+    bus,
+    'logind',
+    `
 NAME = 'org.freedesktop.login1'
 ROOT = '/org/freedesktop/login1'
 XML = ('<node><interface name="org.freedesktop.login1.Manager"><method name="GetSession">'
@@ -354,7 +409,8 @@ def change(words):
     locked[words[0]] = words[1] == 'true'
     properties_changed(ROOT + '/session/' + words[0], 'org.freedesktop.login1.Session', 'LockedHint',
         GLib.Variant('b', locked[words[0]]))
-`);
+`,
+  );
   logind.asked = () => [...logind.out.matchAll(/^asked (.*)$/gmu)].map((m) => m[1]);
   logind.setLocked = (session, value) => logind.change(session, String(value));
   return logind;
@@ -413,8 +469,28 @@ export async function startNamedApp(xvfb, name) {
 
 // A system tray host (XEmbed) on the display.
 export async function startTrayHost(xvfb) {
-  const tray = start('trayer', ['--edge', 'bottom', '--align', 'right', '--widthtype', 'pixel', '--width', '200',
-    '--heighttype', 'pixel', '--height', '32', '--transparent', 'false', '--SetDockType', 'false'], { env: xvfb.env });
+  const tray = start(
+    'trayer',
+    [
+      '--edge',
+      'bottom',
+      '--align',
+      'right',
+      '--widthtype',
+      'pixel',
+      '--width',
+      '200',
+      '--heighttype',
+      'pixel',
+      '--height',
+      '32',
+      '--transparent',
+      'false',
+      '--SetDockType',
+      'false',
+    ],
+    { env: xvfb.env },
+  );
   await waitFor('the tray host', async () => {
     if (tray.exited) throw new Error(`trayer exited: ${tray.err}`);
     const r = await run('xdotool', ['search', '--onlyvisible', '--class', 'trayer'], xvfb.env);

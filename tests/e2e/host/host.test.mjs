@@ -4,7 +4,17 @@ import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  startXvfb, startService, startOtherHost, freshUser, startHost, visibleZarnWindows, waitFor, sleep, start, run, tempDir,
+  startXvfb,
+  startService,
+  startOtherHost,
+  freshUser,
+  startHost,
+  visibleZarnWindows,
+  waitFor,
+  sleep,
+  start,
+  run,
+  tempDir,
 } from './harness.mjs';
 
 let xvfb;
@@ -56,10 +66,15 @@ async function withHost(user, fn) {
   }
 }
 
-const windowShown = (host) => waitFor('the Zarn window', async () => {
-  if (host.exited) throw new Error(`host exited early ${JSON.stringify(host.exited)}: ${host.err}`);
-  return (await visibleZarnWindows(xvfb)).length > 0;
-}, { timeout: 30000 });
+const windowShown = (host) =>
+  waitFor(
+    'the Zarn window',
+    async () => {
+      if (host.exited) throw new Error(`host exited early ${JSON.stringify(host.exited)}: ${host.err}`);
+      return (await visibleZarnWindows(xvfb)).length > 0;
+    },
+    { timeout: 30000 },
+  );
 
 test('the window appears and the entry module comes from the asset table', async () => {
   await withHost(freshUser(), async (host) => {
@@ -73,7 +88,10 @@ test('the window appears and the entry module comes from the asset table', async
     assert.notEqual(loaded.root.trim(), '', 'the app root rendered');
     const entryName = loaded.entry.slice('/assets/'.length);
     const served = service.requests();
-    assert.ok(served.some((l) => l.startsWith('GET /s/default ')), 'the shell came from the service');
+    assert.ok(
+      served.some((l) => l.startsWith('GET /s/default ')),
+      'the shell came from the service',
+    );
     assert.ok(!served.some((l) => l.includes(entryName)), `the service was asked for ${entryName}: ${served.join('; ')}`);
   });
 });
@@ -82,8 +100,15 @@ test('navigation to another host is refused inside the web view', async () => {
   const user = freshUser();
   await withHost(user, async (host) => {
     await windowShown(host);
-    const after = await waitFor('the report after the scripted navigation',
-      () => service.reports().filter((r) => r.stage === 'after-scripted').at(-1), { timeout: 30000 });
+    const after = await waitFor(
+      'the report after the scripted navigation',
+      () =>
+        service
+          .reports()
+          .filter((r) => r.stage === 'after-scripted')
+          .at(-1),
+      { timeout: 30000 },
+    );
     assert.match(after.href, new RegExp(`^${service.origin}/`));
     assert.equal(existsSync(user.opened), false, 'a scripted navigation opens nothing');
 
@@ -160,7 +185,10 @@ test('a missing web engine part shows the fatal start-up message, then the host 
       const ids = await visibleZarnWindows(xvfb);
       return ids.length > 0 && ids;
     });
-    assert.match(host.err, /start-up failed: Zarn could not start\. Check that Microsoft Edge WebView2 Runtime is installed\. the web extension is missing/);
+    assert.match(
+      host.err,
+      /start-up failed: Zarn could not start\. Check that Microsoft Edge WebView2 Runtime is installed\. the web extension is missing/,
+    );
     await run('xdotool', ['windowfocus', '--sync', dialog], xvfb.env);
     await run('xdotool', ['key', 'Return'], xvfb.env);
     const { code } = await host.exit;

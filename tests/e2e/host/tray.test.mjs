@@ -4,8 +4,21 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  startXvfb, startService, freshUser, startHost, visibleZarnWindows, waitFor, run, sleep,
-  startControl, bridgeProbe, probeReports, probeEvents, requestClose, startTrayHost, trayIcon,
+  startXvfb,
+  startService,
+  freshUser,
+  startHost,
+  visibleZarnWindows,
+  waitFor,
+  run,
+  sleep,
+  startControl,
+  bridgeProbe,
+  probeReports,
+  probeEvents,
+  requestClose,
+  startTrayHost,
+  trayIcon,
 } from './harness.mjs';
 
 let xvfb;
@@ -47,10 +60,14 @@ test('the icon restores the closed window and its menu sends presence, mic and c
   const runId = control.reset();
   const host = startHost(freshUser(), xvfb, service.origin);
   try {
-    await waitFor('the probe page', () => {
-      if (host.exited) throw new Error(`host exited: ${host.err}`);
-      return probeReports(service, runId).find((r) => r.stage === 'loaded');
-    }, { timeout: 30000 });
+    await waitFor(
+      'the probe page',
+      () => {
+        if (host.exited) throw new Error(`host exited: ${host.err}`);
+        return probeReports(service, runId).find((r) => r.stage === 'loaded');
+      },
+      { timeout: 30000 },
+    );
     const icon = await waitFor('the docked icon', () => trayIcon(xvfb));
     const main = await findMainWindow(icon);
 
@@ -66,10 +83,18 @@ test('the icon restores the closed window and its menu sends presence, mic and c
     control.post('[true,true,true,false,false,true,true,false]');
     control.post('{"cmd":"sampleFocus"}');
     await sleep(500);
-    for (const [downs, action] of [[2, 'presence'], [3, 'mic'], [4, 'cam']]) {
+    for (const [downs, action] of [
+      [2, 'presence'],
+      [3, 'mic'],
+      [4, 'cam'],
+    ]) {
       const before = probeEvents(service, runId).length;
       await choose(icon, downs);
-      const event = await waitFor(`the ${action} action`, () => probeEvents(service, runId).slice(before).find((e) => e.name === 'desktop-action'));
+      const event = await waitFor(`the ${action} action`, () =>
+        probeEvents(service, runId)
+          .slice(before)
+          .find((e) => e.name === 'desktop-action'),
+      );
       assert.deepEqual(event, { name: 'desktop-action', detail: action });
     }
 

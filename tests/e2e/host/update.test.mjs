@@ -8,12 +8,32 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  chownSync, copyFileSync, cpSync, existsSync, lstatSync, mkdirSync, readFileSync, readdirSync, readlinkSync, rmSync,
-  symlinkSync, writeFileSync,
+  chownSync,
+  copyFileSync,
+  cpSync,
+  existsSync,
+  lstatSync,
+  mkdirSync,
+  readFileSync,
+  readdirSync,
+  readlinkSync,
+  rmSync,
+  symlinkSync,
+  writeFileSync,
 } from 'node:fs';
 import { dirname, join } from 'node:path';
 import {
-  start, startXvfb, tempDir, visibleZarnWindows, waitFor, hostBin, repo, startControl, bridgeProbe, probeReports, probeEvents,
+  start,
+  startXvfb,
+  tempDir,
+  visibleZarnWindows,
+  waitFor,
+  hostBin,
+  repo,
+  startControl,
+  bridgeProbe,
+  probeReports,
+  probeEvents,
 } from './harness.mjs';
 import { readSeed, signManifest } from '../../../tools/update-signing/sign-update-manifest.mjs';
 
@@ -114,7 +134,11 @@ async function startReleaseService(user, { shellScript } = {}) {
   });
   service.origin = match[1];
   service.requests = () => service.out.split('\n').filter((l) => /^[A-Z]+ \//.test(l));
-  service.reports = () => service.out.split('\n').filter((l) => l.startsWith('dev-report ')).map((l) => JSON.parse(l.slice(11)));
+  service.reports = () =>
+    service.out
+      .split('\n')
+      .filter((l) => l.startsWith('dev-report '))
+      .map((l) => JSON.parse(l.slice(11)));
   return service;
 }
 
@@ -127,14 +151,20 @@ function processesOf(program) {
       if (readlinkSync(`/proc/${pid}/exe`) === program) {
         found.push({ pid: Number(pid), args: readFileSync(`/proc/${pid}/cmdline`, 'utf8').split('\0').filter(Boolean).slice(1) });
       }
-    } catch { /* gone or not ours to read */ }
+    } catch {
+      /* gone or not ours to read */
+    }
   }
   return found;
 }
 
 function stopAll(program) {
   for (const { pid } of processesOf(program)) {
-    try { process.kill(pid, 'SIGTERM'); } catch { /* already gone */ }
+    try {
+      process.kill(pid, 'SIGTERM');
+    } catch {
+      /* already gone */
+    }
   }
 }
 
@@ -149,7 +179,7 @@ test('an enrolled installation updates at start-up, and the relaunched app skips
   writeFileSync(join(stale, 'updater.exe'), 'old copy');
   mkdirSync(join(user.root, 'kept'));
   symlinkSync(join(user.root, 'kept'), join(user.updates, 'eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee'));
-  writeFileSync(join(user.install, 'hold-installer'), '');  // the installer waits until it is gone
+  writeFileSync(join(user.install, 'hold-installer'), ''); // the installer waits until it is gone
   giveAway(user.root);
   const service = await startReleaseService(user);
   const zarn = join(user.install, 'zarn');
@@ -171,7 +201,12 @@ test('an enrolled installation updates at start-up, and the relaunched app skips
 
     assert.equal(readFileSync(join(user.install, 'windows-version.txt'), 'utf8').trim(), '0.2.7');
     assert.deepEqual(readFileSync(join(user.install, 'test-installer.log'), 'utf8').trim().split('\n'), [
-      '/SP-', '/SILENT', '/SUPPRESSMSGBOXES', '/NORESTART', '/NOCLOSEAPPLICATIONS', '/NORESTARTAPPLICATIONS',
+      '/SP-',
+      '/SILENT',
+      '/SUPPRESSMSGBOXES',
+      '/NORESTART',
+      '/NOCLOSEAPPLICATIONS',
+      '/NORESTARTAPPLICATIONS',
       `/DIR=${user.install}`,
     ]);
     // The updater waited for the app: ready, the app's exit, then the installer.
@@ -205,16 +240,29 @@ test('checkUpdate finds a newer release and applyUpdate hands it to the updater'
   const service = await startReleaseService(user, { shellScript: bridgeProbe(control.url) });
   const zarn = join(user.install, 'zarn');
   const manifestRequests = () => service.requests().filter((l) => l.startsWith('GET /downloads/update/windows-x64.json '));
-  const prefs = (over) => ({ gpu: true, runningGpu: true, updates: true, enrolled: true, checking: false, pending: null, version: '0.2.6', ...over });
+  const prefs = (over) => ({
+    gpu: true,
+    runningGpu: true,
+    updates: true,
+    enrolled: true,
+    checking: false,
+    pending: null,
+    version: '0.2.6',
+    ...over,
+  });
   const eventsArrive = async (runId, expected, what) => {
     let seen = [];
     try {
-      await waitFor(what, () => {
-        seen = probeEvents(service, runId).filter((e) => e.name === 'native-preferences');
-        let i = 0;
-        for (const event of seen) if (i < expected.length && JSON.stringify(event.detail) === JSON.stringify(expected[i])) i++;
-        return i === expected.length;
-      }, { timeout: 40000 });
+      await waitFor(
+        what,
+        () => {
+          seen = probeEvents(service, runId).filter((e) => e.name === 'native-preferences');
+          let i = 0;
+          for (const event of seen) if (i < expected.length && JSON.stringify(event.detail) === JSON.stringify(expected[i])) i++;
+          return i === expected.length;
+        },
+        { timeout: 40000 },
+      );
     } catch (e) {
       throw new Error(`${e.message}: saw ${JSON.stringify(seen)}`);
     }
@@ -222,10 +270,14 @@ test('checkUpdate finds a newer release and applyUpdate hands it to the updater'
   try {
     const runId = control.reset();
     const app = startAs(user, zarn, [], { ZARN_ORIGIN: service.origin });
-    await waitFor('the probe page', () => {
-      if (app.exited) throw new Error(`app exited ${JSON.stringify(app.exited)}: ${app.err}`);
-      return probeReports(service, runId).find((r) => r.stage === 'loaded');
-    }, { timeout: 30000 });
+    await waitFor(
+      'the probe page',
+      () => {
+        if (app.exited) throw new Error(`app exited ${JSON.stringify(app.exited)}: ${app.err}`);
+        return probeReports(service, runId).find((r) => r.stage === 'loaded');
+      },
+      { timeout: 30000 },
+    );
     // The start-up check found no release.
     assert.deepEqual(manifestRequests(), ['GET /downloads/update/windows-x64.json 404']);
 
@@ -260,7 +312,9 @@ async function updaterCase(fn) {
   const app = startAs(user, '/bin/sleep', ['60']);
   await waitFor('the stand-in app', () => app.child.pid);
   try {
-    await fn(user, app, (staging) => startAs(user, join(staging, 'updater.exe'), ['--zarn-update-handoff', String(app.child.pid), user.install]));
+    await fn(user, app, (staging) =>
+      startAs(user, join(staging, 'updater.exe'), ['--zarn-update-handoff', String(app.child.pid), user.install]),
+    );
   } finally {
     stopAll(join(user.install, 'zarn'));
     await app.stop();

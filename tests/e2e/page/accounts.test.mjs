@@ -17,7 +17,9 @@ requireBundle();
 // away (signing out while a reload of /api/me is on its way); every other
 // error is a fault.
 const unexpected = (errors) =>
-  errors.filter((error) => (!/404/u.test(error) || !/Failed to load resource/u.test(error)) && !/^request failed: .* net::ERR_ABORTED$/u.test(error));
+  errors.filter(
+    (error) => (!/404/u.test(error) || !/Failed to load resource/u.test(error)) && !/^request failed: .* net::ERR_ABORTED$/u.test(error),
+  );
 
 // The door index of the gate in the map a new space starts with.
 const DEMO_DOOR = 22;
@@ -68,7 +70,8 @@ describe('account flows in Chromium', () => {
   async function openSignIn(page, path = '/s/default') {
     await page.goto(`${service.url}${path}${path.includes('?') ? '&' : '?'}lang=en`);
     await entry(page).waitFor();
-    if ((await entry(page).getAttribute('data-mode')) === 'quick') await page.getByRole('button', { name: 'Sign in with an account' }).click();
+    if ((await entry(page).getAttribute('data-mode')) === 'quick')
+      await page.getByRole('button', { name: 'Sign in with an account' }).click();
     await form(page).waitFor();
   }
 
@@ -88,7 +91,11 @@ describe('account flows in Chromium', () => {
     // The flow is kept once the service has answered the start request.
     const authorize = google.getByRole('link', { name: 'Open authorization page' });
     await authorize.waitFor();
-    assert.ok(await page.evaluate(() => Object.keys(sessionStorage).some((key) => key.startsWith('zarn:provider-flow:') && key.endsWith(':google'))));
+    assert.ok(
+      await page.evaluate(() =>
+        Object.keys(sessionStorage).some((key) => key.startsWith('zarn:provider-flow:') && key.endsWith(':google')),
+      ),
+    );
 
     const [consent] = await Promise.all([context.waitForEvent('page'), authorize.click()]);
     await consent.getByRole('button', { name: 'Allow' }).click();
@@ -193,7 +200,10 @@ describe('account flows in Chromium', () => {
       await field(form(page), 'Password').fill('second-pass-2');
       await page.getByRole('button', { name: 'Sign in', exact: true }).click();
       await enterQuietly(page);
-      assert.deepEqual(unexpected(seen.errors).filter((error) => !/401/u.test(error)), []);
+      assert.deepEqual(
+        unexpected(seen.errors).filter((error) => !/401/u.test(error)),
+        [],
+      );
     }));
 
   it('registering again within a minute goes to the code step with the resend countdown, and the first code still works', () =>
@@ -254,7 +264,10 @@ describe('account flows in Chromium', () => {
       const link = await linkField.inputValue();
       assert.match(link, new RegExp(`^${service.url}/s/[a-z0-9-]+\\?invite=`, 'u'));
       // Without clipboard access the link stays on show to copy by hand.
-      await invite.getByRole('status').filter({ hasText: /Link copied|Could not copy the link\. Select it and copy it manually\./u }).waitFor();
+      await invite
+        .getByRole('status')
+        .filter({ hasText: /Link copied|Could not copy the link\. Select it and copy it manually\./u })
+        .waitFor();
 
       await withContext(async (guestContext) => {
         const guest = await guestContext.newPage();
@@ -368,7 +381,9 @@ describe('account flows in Chromium', () => {
       assert.equal(await page.getByRole('dialog').count(), 0);
 
       // A door that needs an account, as the service answers it to a guest.
-      await page.route('**/api/gate', (route) => route.fulfill({ json: { mode: 'account', slug: home, name: 'Door Works', from: 'default' } }));
+      await page.route('**/api/gate', (route) =>
+        route.fulfill({ json: { mode: 'account', slug: home, name: 'Door Works', from: 'default' } }),
+      );
       await stepOnDoor();
       await page.getByRole('dialog', { name: 'Sign in to continue' }).waitFor();
       await page.unroute('**/api/gate');
@@ -388,8 +403,12 @@ describe('account flows in Chromium', () => {
 
       const sound = google.getByRole('checkbox', { name: 'Play a sound with reminders' });
       assert.equal(await sound.isChecked(), true);
-      const patched = page.waitForResponse((response) => response.url().endsWith('/api/providers/google') && response.request().method() === 'PATCH');
-      const reloaded = page.waitForResponse((response) => response.url().endsWith('/api/providers') && response.request().method() === 'GET');
+      const patched = page.waitForResponse(
+        (response) => response.url().endsWith('/api/providers/google') && response.request().method() === 'PATCH',
+      );
+      const reloaded = page.waitForResponse(
+        (response) => response.url().endsWith('/api/providers') && response.request().method() === 'GET',
+      );
       await sound.uncheck();
       assert.equal((await patched).status(), 200);
       // The reloaded list keeps the change.
@@ -400,7 +419,7 @@ describe('account flows in Chromium', () => {
       await google.getByText('Not connected').waitFor();
     }));
 
-  it('a calendar reminder is shown once: in a toast, with this browser\'s device id, and not again in a second tab', () =>
+  it("a calendar reminder is shown once: in a toast, with this browser's device id, and not again in a second tab", () =>
     withContext(async (context) => {
       const page = await context.newPage();
       const email = newEmail('remind');
@@ -408,7 +427,11 @@ describe('account flows in Chromium', () => {
       // An event in two minutes on the simulated calendar: its five-minute
       // reminder is due as soon as the calendar is connected.
       const scheduled = await page.evaluate(async () => {
-        const answer = await fetch('/dev/providers/google/events', { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ title: 'Team standup', in: 120 }) });
+        const answer = await fetch('/dev/providers/google/events', {
+          method: 'POST',
+          headers: { 'Content-Type': 'application/json' },
+          body: JSON.stringify({ title: 'Team standup', in: 120 }),
+        });
         return answer.status;
       });
       assert.equal(scheduled, 201);
@@ -420,15 +443,22 @@ describe('account flows in Chromium', () => {
       // The device id the polls carry is the one kept in IndexedDB.
       const { device } = (await polled).postDataJSON();
       const userId = await page.evaluate(async () => (await (await fetch('/api/me')).json()).id);
-      const kept = await page.evaluate((key) => new Promise((resolve, reject) => {
-        const open = indexedDB.open('zarn-calendar-delivery');
-        open.onerror = () => reject(open.error);
-        open.onsuccess = () => {
-          const get = open.result.transaction('delivery').objectStore('delivery').get(key);
-          get.onsuccess = () => { resolve(get.result); open.result.close(); };
-          get.onerror = () => reject(get.error);
-        };
-      }), `device:${userId}`);
+      const kept = await page.evaluate(
+        (key) =>
+          new Promise((resolve, reject) => {
+            const open = indexedDB.open('zarn-calendar-delivery');
+            open.onerror = () => reject(open.error);
+            open.onsuccess = () => {
+              const get = open.result.transaction('delivery').objectStore('delivery').get(key);
+              get.onsuccess = () => {
+                resolve(get.result);
+                open.result.close();
+              };
+              get.onerror = () => reject(get.error);
+            };
+          }),
+        `device:${userId}`,
+      );
       assert.match(device, /^[A-Za-z0-9_-]{43}$/u);
       assert.equal(kept, device);
 
@@ -439,7 +469,10 @@ describe('account flows in Chromium', () => {
       await second.goto(page.url());
       await enterQuietly(second);
       const { notices } = await (await secondPoll).json();
-      assert.deepEqual(notices.map((notice) => notice.title), ['Team standup']);
+      assert.deepEqual(
+        notices.map((notice) => notice.title),
+        ['Team standup'],
+      );
       await second.waitForTimeout(1500);
       assert.equal(await second.getByText('Team standup').count(), 0);
       assert.equal(await toast.count(), 1);

@@ -64,8 +64,13 @@ describe('page boot in Chromium', () => {
         const root = await page.evaluate(() => ({ ...document.documentElement.dataset, lang: document.documentElement.lang }));
         assert.deepEqual(root, { lang: 'ru', appearance: 'pearl', appearanceScheme: 'light', theme: 'classic' });
         // No lazily loaded module was fetched on the way to the entry screen.
-        const lazyFiles = Object.values(manifest).filter((chunk) => chunk.isDynamicEntry).map((chunk) => chunk.file);
-        assert.deepEqual(lazyFiles.filter((file) => byUrl(file)), []);
+        const lazyFiles = Object.values(manifest)
+          .filter((chunk) => chunk.isDynamicEntry)
+          .map((chunk) => chunk.file);
+        assert.deepEqual(
+          lazyFiles.filter((file) => byUrl(file)),
+          [],
+        );
         assert.deepEqual(unexpected(seen.errors), []);
         await waitForLine(service.lines, `GET ${path} 200`);
       }));
@@ -103,7 +108,10 @@ describe('page boot in Chromium', () => {
       assert.match(await hub.textContent(), /Sign in to see your achievements and collection\./u);
       await hub.getByRole('button', { name: 'Sign in' }).click();
       await page.getByRole('dialog', { name: 'Sign in to continue' }).waitFor();
-      assert.deepEqual(seen.responses.filter((response) => response.url().includes('/art/')), []);
+      assert.deepEqual(
+        seen.responses.filter((response) => response.url().includes('/art/')),
+        [],
+      );
       assert.deepEqual(seen.errors, []);
     }));
 
@@ -129,7 +137,8 @@ describe('page boot in Chromium', () => {
       await keys.waitFor();
       const shortcuts = manifest['src/lazy/ShortcutsDialog.tsx'].file;
       const preload = await page.evaluate(
-        (file) => [...document.querySelectorAll('link[rel="modulepreload"]')].map((link) => link.href).filter((href) => href.endsWith(file)),
+        (file) =>
+          [...document.querySelectorAll('link[rel="modulepreload"]')].map((link) => link.href).filter((href) => href.endsWith(file)),
         shortcuts,
       );
       assert.deepEqual(preload, [`${service.url}/${shortcuts}`]);
@@ -187,7 +196,10 @@ describe('new web build in Chromium', () => {
     await page.getByRole('status').filter({ hasText: 'There’s a new Zarn interface.' }).waitFor();
     await page.getByRole('button', { name: 'Refresh Zarn' }).click();
     const confirm = page.getByRole('alertdialog', { name: 'Refresh Zarn' });
-    assert.match(await confirm.textContent(), /Update the interface\? The office will reload when your call and current work are finished\./u);
+    assert.match(
+      await confirm.textContent(),
+      /Update the interface\? The office will reload when your call and current work are finished\./u,
+    );
     await confirm.getByRole('button', { name: 'Update' }).click();
     // The entry screen is not an idle office: the page waits and says so.
     await page.getByRole('status').filter({ hasText: 'Zarn will refresh when the call or current work is finished.' }).waitFor();

@@ -50,6 +50,9 @@ describe('page bundle', () => {
 
   it('assets/ holds only scripts, style sheets, fonts and WebAssembly', () => {
     const names = readdirSync(join(bundleDir, 'assets'));
-    assert.deepEqual(names.filter((name) => !/\.(js|mjs|css|woff2|wasm)$/u.test(name)), []);
+    assert.deepEqual(
+      names.filter((name) => !/\.(js|mjs|css|woff2|wasm)$/u.test(name)),
+      [],
+    );
   });
 });

@@ -189,7 +189,9 @@ describe('the office over /ws with two people', () => {
     await ann.page.locator('.area-chip', { hasText: 'Lounge' }).waitFor({ timeout: 15_000 });
     await settled(ann, 'self');
     await bob.send({ t: 'lock', b: true });
-    await until('Ann to learn the room is locked and closed to her', () => ann.received('deny').some((d) => d.lk.includes(room) && d.d.includes(room)));
+    await until('Ann to learn the room is locked and closed to her', () =>
+      ann.received('deny').some((d) => d.lk.includes(room) && d.d.includes(room)),
+    );
 
     await ann.send({ t: 'knock', n: room });
     await ann.page.getByText('Knocking on Meeting room. Waiting for an answer…').waitFor();

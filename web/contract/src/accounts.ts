@@ -46,7 +46,10 @@ export const displayName = text({ code: 'name', max: NAME_MAX, trim: true });
 export const emailAddress: Decoder<string> = (input) => {
   if (typeof input !== 'string') return new Refusal('email');
   const email = input.trim().toLowerCase();
-  if (email.length > 254 || !/^[^\s@"<>(),;:\\[\]]{1,64}@[a-z0-9](?:[a-z0-9-]*[a-z0-9])?(?:\.[a-z0-9](?:[a-z0-9-]*[a-z0-9])?)+$/u.test(email)) {
+  if (
+    email.length > 254 ||
+    !/^[^\s@"<>(),;:\\[\]]{1,64}@[a-z0-9](?:[a-z0-9-]*[a-z0-9])?(?:\.[a-z0-9](?:[a-z0-9-]*[a-z0-9])?)+$/u.test(email)
+  ) {
     return new Refusal('email');
   }
   return email;

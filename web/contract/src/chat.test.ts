@@ -4,11 +4,23 @@ import { clientMessage, serverMessage } from './socket';
 
 describe('chat messages from the page', () => {
   it.each([
-    [{ t: 'chat', sc: 'o', text: 'hi' }, { t: 'chat', sc: 'o', text: 'hi' }],
-    [{ t: 'chat', sc: 'g', text: 'hi', mentions: [1, 2, 3, 4, 5, 6, 7, 8], reply: 12 }, { t: 'chat', sc: 'g', text: 'hi', mentions: [1, 2, 3, 4, 5, 6, 7, 8], reply: 12 }],
+    [
+      { t: 'chat', sc: 'o', text: 'hi' },
+      { t: 'chat', sc: 'o', text: 'hi' },
+    ],
+    [
+      { t: 'chat', sc: 'g', text: 'hi', mentions: [1, 2, 3, 4, 5, 6, 7, 8], reply: 12 },
+      { t: 'chat', sc: 'g', text: 'hi', mentions: [1, 2, 3, 4, 5, 6, 7, 8], reply: 12 },
+    ],
     // No reply: null and 0 are what older pages sent.
-    [{ t: 'chat', sc: 'o', text: 'hi', reply: null }, { t: 'chat', sc: 'o', text: 'hi' }],
-    [{ t: 'chat', sc: 'o', text: 'hi', reply: 0 }, { t: 'chat', sc: 'o', text: 'hi' }],
+    [
+      { t: 'chat', sc: 'o', text: 'hi', reply: null },
+      { t: 'chat', sc: 'o', text: 'hi' },
+    ],
+    [
+      { t: 'chat', sc: 'o', text: 'hi', reply: 0 },
+      { t: 'chat', sc: 'o', text: 'hi' },
+    ],
   ])('accepts %j', (frame, expected) => {
     expect(clientMessage(frame)).toStrictEqual(expected);
   });

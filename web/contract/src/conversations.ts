@@ -1,7 +1,20 @@
 // Conversations: the media rooms one is in (proximity or a room), the
 // loudspeaker, nearby listening and coworking. The service hands out the
 // media tokens inside these messages.
-import { arrayOf, bool, choose, literal, object, oneOf, optional, ownField, string, type Decoder, type Infer, type MessageOf } from './decode';
+import {
+  arrayOf,
+  bool,
+  choose,
+  literal,
+  object,
+  oneOf,
+  optional,
+  ownField,
+  string,
+  type Decoder,
+  type Infer,
+  type MessageOf,
+} from './decode';
 import { integer } from './fields';
 
 // ---------------------------------------------------------------------------

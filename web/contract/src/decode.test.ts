@@ -19,7 +19,12 @@ describe('decoders', () => {
     ['a strict object names the first unexpected field', strictPoint, { x: 1, y: 2, z: 3, w: 4 }, refusal('field', 'z')],
     ['an own __proto__ field is unexpected', strictPoint, JSON.parse('{"x":1,"y":2,"__proto__":{"x":5}}'), refusal('field', '__proto__')],
     ['unexpected fields are refused before bad ones', strictPoint, { x: 'a', extra: 1 }, refusal('field', 'extra')],
-    ['a duplicated key counts with its last value, as JSON.parse reads it', strictPoint, JSON.parse('{"x":1,"y":20,"y":2}'), { x: 1, y: 2 }],
+    [
+      'a duplicated key counts with its last value, as JSON.parse reads it',
+      strictPoint,
+      JSON.parse('{"x":1,"y":20,"y":2}'),
+      { x: 1, y: 2 },
+    ],
     ['an integer range holds only safe integers', int(), 2 ** 53, refusal('invalid')],
     ['one bad array entry refuses the array', arrayOf(int(1, 5), 3, 'list'), [1, 9], refusal('list')],
     ['an array above its length refuses', arrayOf(int(), 2, 'list'), [1, 2, 3], refusal('list')],

@@ -100,7 +100,10 @@ export function arrayOf<T>(item: Decoder<T>, max = Infinity, code = INVALID): De
 
 /** An array whose first entries decode as `items`; later entries are left out. */
 /*#__NO_SIDE_EFFECTS__*/
-export function tuple<const D extends readonly Decoder<unknown>[]>(items: D, code = INVALID): Decoder<{ -readonly [K in keyof D]: Infer<D[K]> }> {
+export function tuple<const D extends readonly Decoder<unknown>[]>(
+  items: D,
+  code = INVALID,
+): Decoder<{ -readonly [K in keyof D]: Infer<D[K]> }> {
   return (input) => {
     if (!Array.isArray(input) || input.length < items.length) return new Refusal(code);
     const out: unknown[] = [];
@@ -132,7 +135,9 @@ export function validEntries<T>(item: Decoder<T>): (input: unknown) => T[] {
 /*#__NO_SIDE_EFFECTS__*/
 export function optional<T>(decoder: Decoder<T>, ...alsoAbsent: readonly unknown[]): Optional<T> {
   const read: Decoder<T | undefined> =
-    alsoAbsent.length === 0 ? (input) => (input === undefined ? undefined : decoder(input)) : (input) => (input === undefined || alsoAbsent.includes(input) ? undefined : decoder(input));
+    alsoAbsent.length === 0
+      ? (input) => (input === undefined ? undefined : decoder(input))
+      : (input) => (input === undefined || alsoAbsent.includes(input) ? undefined : decoder(input));
   return Object.assign(read, { optional: true as const });
 }
 

@@ -6,7 +6,12 @@ const refusal = (code: string, field?: string) => new Refusal(code, field);
 
 describe('invitation request bodies', () => {
   it.each<[what: string, decoder: Decoder<unknown>, body: unknown, expected: unknown]>([
-    ['an invitation at its upper bounds', createInviteRequest, { role: 'admin', maxUses: 1000, hours: 2160 }, { role: 'admin', maxUses: 1000, hours: 2160 }],
+    [
+      'an invitation at its upper bounds',
+      createInviteRequest,
+      { role: 'admin', maxUses: 1000, hours: 2160 },
+      { role: 'admin', maxUses: 1000, hours: 2160 },
+    ],
     ['an unknown role', createInviteRequest, { role: 'owner', maxUses: 1, hours: 1 }, refusal('role')],
     ['no uses', createInviteRequest, { role: 'guest', maxUses: 0, hours: 1 }, refusal('maxUses')],
     ['hours as text', createInviteRequest, { role: 'guest', maxUses: 1, hours: '24' }, refusal('hours')],

@@ -6,16 +6,43 @@ import { clientMessage, serverMessage } from './socket';
 // and frames that must not reach a handler.
 describe('movement messages from the page', () => {
   it.each([
-    [{ t: 'in', s: 4, x: -1, y: 1 }, { t: 'in', s: 4, x: -1, y: 1 }],
-    [{ t: 'in', s: 4, x: 0, y: 0, b: true }, { t: 'in', s: 4, x: 0, y: 0, b: true }],
-    [{ t: 'in', s: 4, x: 0, y: 0, b: false }, { t: 'in', s: 4, x: 0, y: 0 }],
-    [{ t: 'go', x: 0, y: 100_000, id: undefined }, { t: 'go', x: 0, y: 100_000 }],
-    [{ t: 'go', id: 7, x: -5 }, { t: 'go', id: 7 }],
+    [
+      { t: 'in', s: 4, x: -1, y: 1 },
+      { t: 'in', s: 4, x: -1, y: 1 },
+    ],
+    [
+      { t: 'in', s: 4, x: 0, y: 0, b: true },
+      { t: 'in', s: 4, x: 0, y: 0, b: true },
+    ],
+    [
+      { t: 'in', s: 4, x: 0, y: 0, b: false },
+      { t: 'in', s: 4, x: 0, y: 0 },
+    ],
+    [
+      { t: 'go', x: 0, y: 100_000, id: undefined },
+      { t: 'go', x: 0, y: 100_000 },
+    ],
+    [
+      { t: 'go', id: 7, x: -5 },
+      { t: 'go', id: 7 },
+    ],
     [{ t: 'sync', extra: [1] }, { t: 'sync' }],
-    [{ t: 'view', n: 8 }, { t: 'view', n: 8 }],
-    [{ t: 'fol', id: 0 }, { t: 'fol', id: 0 }],
-    [{ t: 'lead', id: MAX_INT }, { t: 'lead', id: MAX_INT }],
-    [{ t: 'loc', id: 3 }, { t: 'loc', id: 3 }],
+    [
+      { t: 'view', n: 8 },
+      { t: 'view', n: 8 },
+    ],
+    [
+      { t: 'fol', id: 0 },
+      { t: 'fol', id: 0 },
+    ],
+    [
+      { t: 'lead', id: MAX_INT },
+      { t: 'lead', id: MAX_INT },
+    ],
+    [
+      { t: 'loc', id: 3 },
+      { t: 'loc', id: 3 },
+    ],
     [{ t: 'home' }, { t: 'home' }],
   ])('accepts %j', (frame, expected) => {
     expect(clientMessage(frame)).toStrictEqual(expected);

@@ -4,7 +4,23 @@
 // Positions named `x`, `y` in the messages of the service (`w`, `a`, `self`,
 // `loc`, `hf`) are world pixels (16 per cell); `go` sent by the page carries
 // cells.
-import { arrayOf, bool, finite, int, literal, map, object, oneOf, optional, ownField, string, tuple, type Decoder, type Infer, type MessageOf } from './decode';
+import {
+  arrayOf,
+  bool,
+  finite,
+  int,
+  literal,
+  map,
+  object,
+  oneOf,
+  optional,
+  ownField,
+  string,
+  tuple,
+  type Decoder,
+  type Infer,
+  type MessageOf,
+} from './decode';
 import { cell, counter, facing, integer, personId, personOrNobody, pixels, step } from './fields';
 
 // ---------------------------------------------------------------------------

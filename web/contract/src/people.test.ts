@@ -7,15 +7,42 @@ const NEARBY = { mode: 'team', listen: true, share: false, background: false };
 
 describe('people messages from the page', () => {
   it.each([
-    [{ t: 'st', v: 'invisible' }, { t: 'st', v: 'invisible' }],
-    [{ t: 'note', text: '' }, { t: 'note', text: '' }],
-    [{ t: 'consent', b: false }, { t: 'consent', b: false }],
-    [{ t: 'nearby', nearby: { ...NEARBY, extra: 1 } }, { t: 'nearby', nearby: NEARBY }],
-    [{ t: 'activity', v: '' }, { t: 'activity', v: '' }],
-    [{ t: 'activity', v: 'code_editor-2' }, { t: 'activity', v: 'code_editor-2' }],
-    [{ t: 'emo', n: 1 }, { t: 'emo', n: 1 }],
-    [{ t: 'hand', b: true }, { t: 'hand', b: true }],
-    [{ t: 'wave', id: 9 }, { t: 'wave', id: 9 }],
+    [
+      { t: 'st', v: 'invisible' },
+      { t: 'st', v: 'invisible' },
+    ],
+    [
+      { t: 'note', text: '' },
+      { t: 'note', text: '' },
+    ],
+    [
+      { t: 'consent', b: false },
+      { t: 'consent', b: false },
+    ],
+    [
+      { t: 'nearby', nearby: { ...NEARBY, extra: 1 } },
+      { t: 'nearby', nearby: NEARBY },
+    ],
+    [
+      { t: 'activity', v: '' },
+      { t: 'activity', v: '' },
+    ],
+    [
+      { t: 'activity', v: 'code_editor-2' },
+      { t: 'activity', v: 'code_editor-2' },
+    ],
+    [
+      { t: 'emo', n: 1 },
+      { t: 'emo', n: 1 },
+    ],
+    [
+      { t: 'hand', b: true },
+      { t: 'hand', b: true },
+    ],
+    [
+      { t: 'wave', id: 9 },
+      { t: 'wave', id: 9 },
+    ],
   ])('accepts %j', (frame, expected) => {
     expect(clientMessage(frame)).toStrictEqual(expected);
   });
@@ -49,10 +76,12 @@ describe('person records', () => {
     });
   });
 
-  it.each([{ n: 'Ann', s: 'busy' }, { id: 5, s: 'busy' }, { id: 5, n: 'Ann', s: 'asleep' }, { id: 5, n: 'Ann', s: 'busy', av: { hat: 1 } }])(
-    'refuses %j',
-    (record) => {
-      expect(refused(personRecord(record))).toBe(true);
-    },
-  );
+  it.each([
+    { n: 'Ann', s: 'busy' },
+    { id: 5, s: 'busy' },
+    { id: 5, n: 'Ann', s: 'asleep' },
+    { id: 5, n: 'Ann', s: 'busy', av: { hat: 1 } },
+  ])('refuses %j', (record) => {
+    expect(refused(personRecord(record))).toBe(true);
+  });
 });

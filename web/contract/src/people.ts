@@ -177,4 +177,3 @@ export interface FriendsResponse {
 export interface FriendChange {
   readonly friend: FriendState;
 }
-

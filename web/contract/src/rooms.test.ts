@@ -4,11 +4,26 @@ import { clientMessage } from './socket';
 
 describe('rooms messages from the page', () => {
   it.each([
-    [{ t: 'lock', b: false }, { t: 'lock', b: false }],
-    [{ t: 'knock', n: 65535 }, { t: 'knock', n: 65535 }],
-    [{ t: 'kans', id: 3, b: true }, { t: 'kans', id: 3, b: true }],
-    [{ t: 'use', x: 4, y: 0 }, { t: 'use', x: 4, y: 0 }],
-    [{ t: 'desk_check', id: 0 }, { t: 'desk_check', id: 0 }],
+    [
+      { t: 'lock', b: false },
+      { t: 'lock', b: false },
+    ],
+    [
+      { t: 'knock', n: 65535 },
+      { t: 'knock', n: 65535 },
+    ],
+    [
+      { t: 'kans', id: 3, b: true },
+      { t: 'kans', id: 3, b: true },
+    ],
+    [
+      { t: 'use', x: 4, y: 0 },
+      { t: 'use', x: 4, y: 0 },
+    ],
+    [
+      { t: 'desk_check', id: 0 },
+      { t: 'desk_check', id: 0 },
+    ],
   ])('accepts %j', (frame, expected) => {
     expect(clientMessage(frame)).toStrictEqual(expected);
   });

@@ -17,7 +17,10 @@ const HELLO = {
 
 describe('visit messages', () => {
   it.each([
-    [{ t: 'ping', c: 12.5 }, { t: 'ping', c: 12.5 }],
+    [
+      { t: 'ping', c: 12.5 },
+      { t: 'ping', c: 12.5 },
+    ],
     [{ t: 'ready' }, { t: 'ready' }],
     [{ t: 'bye', reason: 'x' }, { t: 'bye' }],
   ])('the service accepts %j', (frame, expected) => {

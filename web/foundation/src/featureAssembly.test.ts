@@ -18,7 +18,11 @@ describe('the page feature list', () => {
   });
 
   it('each feature lists exactly the page events its folder raises', () => {
-    const sources = import.meta.glob<string>(['./*/**/*.{ts,tsx}', '!./**/*.test.{ts,tsx}'], { query: '?raw', import: 'default', eager: true });
+    const sources = import.meta.glob<string>(['./*/**/*.{ts,tsx}', '!./**/*.test.{ts,tsx}'], {
+      query: '?raw',
+      import: 'default',
+      eager: true,
+    });
     const raisedIn = (folder: string) =>
       new Set(
         Object.entries(sources)

@@ -19,9 +19,14 @@ export type PageSenders = Intersection<Feature extends infer F ? (F extends { se
 
 // The fields every feature adds to the store, with the types of their
 // initial values.
-export type FeatureSlices = Intersection<Feature extends infer F ? (F extends { initialState: (saved: SavedRecords) => infer S } ? S : never) : never>;
+export type FeatureSlices = Intersection<
+  Feature extends infer F ? (F extends { initialState: (saved: SavedRecords) => infer S } ? S : never) : never
+>;
 
-export type FeatureTextKey = Extract<keyof Intersection<Feature extends infer F ? (F extends { texts: infer T } ? T : never) : never>, string>;
+export type FeatureTextKey = Extract<
+  keyof Intersection<Feature extends infer F ? (F extends { texts: infer T } ? T : never) : never>,
+  string
+>;
 
 type FeatureSessionState = Intersection<Feature extends infer F ? (F extends { sessionState: () => infer S } ? S : never) : never>;
 
@@ -45,9 +50,15 @@ export function assemble<T>(what: string, parts: readonly (Readonly<Record<strin
 const features: readonly PageFeature[] = PAGE_FEATURES;
 
 // Server messages by tag; a tag belongs to exactly one feature.
-export const PAGE_HANDLERS = assemble('handler for', features.map((feature) => feature.handlers)) as HandlerTable;
+export const PAGE_HANDLERS = assemble(
+  'handler for',
+  features.map((feature) => feature.handlers),
+) as HandlerTable;
 
-export const PAGE_SENDERS = assemble<Sender>('sender', features.map((feature) => feature.senders));
+export const PAGE_SENDERS = assemble<Sender>(
+  'sender',
+  features.map((feature) => feature.senders),
+);
 
 export const GREETING_PARTS: readonly GreetingPart[] = features.flatMap((feature) => (feature.greeting ? [feature.greeting] : []));
 
@@ -63,7 +74,10 @@ export function officeReset(): Partial<AppState> {
 // The session's small state, fresh for a visit.
 export function freshSessionState(): SessionState {
   // Typed so that a field a feature declares without a fresh value is refused.
-  const fresh: Omit<SessionState, 'hellos'> = Object.assign({}, ...features.map((feature) => feature.sessionState?.() ?? {})) as FeatureSessionState;
+  const fresh: Omit<SessionState, 'hellos'> = Object.assign(
+    {},
+    ...features.map((feature) => feature.sessionState?.() ?? {}),
+  ) as FeatureSessionState;
   return { hellos: 0, ...fresh };
 }
 
@@ -76,6 +90,12 @@ export function stopFeatures(state: SessionState): void {
 }
 
 // Every feature's texts, (English, Russian) per key.
-export const FEATURE_TEXTS: Pairs = assemble('text', features.map((feature) => feature.texts));
+export const FEATURE_TEXTS: Pairs = assemble(
+  'text',
+  features.map((feature) => feature.texts),
+);
 
-export const BUSY_CONDITIONS = assemble('busy condition', features.map((feature) => feature.busyWhen));
+export const BUSY_CONDITIONS = assemble(
+  'busy condition',
+  features.map((feature) => feature.busyWhen),
+);

@@ -9,11 +9,4 @@ import { people } from './people';
 import { rooms } from './rooms';
 import { visit } from './visit';
 
-export const FEATURES: readonly Feature[] = [
-  visit,
-  movement,
-  people,
-  rooms,
-  doors,
-  chat,
-];
+export const FEATURES: readonly Feature[] = [visit, movement, people, rooms, doors, chat];

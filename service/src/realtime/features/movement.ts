@@ -176,7 +176,12 @@ function beforeMovement(hub: Hub, person: Person, now: number): void {
   follow.goalX = lx;
   follow.goalY = ly;
   catchUp(hub, person, now);
-  const route = findRoute(hub.world, { from: { x: person.body.x, y: person.body.y }, to: { x: lx, y: ly }, reach: FOLLOW_REACH, rule: person.body.rule });
+  const route = findRoute(hub.world, {
+    from: { x: person.body.x, y: person.body.y },
+    to: { x: lx, y: ly },
+    reach: FOLLOW_REACH,
+    rule: person.body.rule,
+  });
   // No way to the leader (another storey, a locked room): wait where one is.
   if (route && route.length > 0) person.body.guide(route, now);
   else person.body.stopGuide();

@@ -142,7 +142,9 @@ function knocksOfLeaver(hub: Hub, person: Person): void {
 
 function onUse(hub: Hub, person: Person, msg: ClientMessageOf<'use'>): void {
   const { world } = hub;
-  const prop = hub.office.record.props.find((p) => p.x === msg.x && p.y === msg.y && (p.t === 'note' || p.t === 'image' || p.t === 'embed'));
+  const prop = hub.office.record.props.find(
+    (p) => p.x === msg.x && p.y === msg.y && (p.t === 'note' || p.t === 'image' || p.t === 'embed'),
+  );
   if (!prop) return;
   if (distanceToRect(person.body.x, person.body.y, footprintRect(prop, world.tables)) > INTERACT_REACH + REACH_SLACK) return;
   person.send({ t: 'obj', k: prop.t, l: prop.label ?? '', d: prop.data ?? '' });

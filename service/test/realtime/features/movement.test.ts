@@ -39,7 +39,11 @@ describe('movement', () => {
     expect(near.socket.all('w').some((w) => w.l?.includes(bob.id))).toBe(true);
     expect(at).toEqual([280, 40]);
     // Moving right, walking: facing 2, dx + 1 = 2, dy + 1 = 1.
-    const last = far.socket.all('w').flatMap((w) => w.m ?? []).filter((e) => e[0] === bob.id).at(-1);
+    const last = far.socket
+      .all('w')
+      .flatMap((w) => w.m ?? [])
+      .filter((e) => e[0] === bob.id)
+      .at(-1);
     expect(last?.[3]).toBe(2 | (2 << 2) | (1 << 4));
   });
 
@@ -129,7 +133,7 @@ describe('following', () => {
 });
 
 describe('places', () => {
-  it('home goes to one\'s assigned desk, else to the entrance; the desk check says who is at their desk', async () => {
+  it("home goes to one's assigned desk, else to the entrance; the desk check says who is at their desk", async () => {
     const { port, service } = await start();
     const annPerson = await quickPerson(port, 'Ann');
     useMap(service.db, demoMap(null, { id: annPerson.id, name: 'Ann' }));

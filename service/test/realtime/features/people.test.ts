@@ -17,7 +17,7 @@ describe('status, note and hand', () => {
     expect(await bob.socket.next('p')).toMatchObject({ a: [{ id: ann.id, h: 1 }] });
   });
 
-  it('an invisible person leaves the others\' roster and view, and cannot be found or waved at', async () => {
+  it("an invisible person leaves the others' roster and view, and cannot be found or waved at", async () => {
     const { port } = await start();
     const { ann, bob } = await pair(port);
     ann.socket.send({ t: 'st', v: 'invisible' });

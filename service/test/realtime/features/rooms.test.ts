@@ -71,10 +71,16 @@ describe('locked rooms', () => {
 describe('places', () => {
   it('using a note opens it; something out of reach opens nothing', async () => {
     const { port, service } = await start();
-    useMap(service.db, openMap(20, 10, { spawn: { x: 3, y: 3 }, props: [
-      { t: 'note', x: 4, y: 3, label: 'Hi', data: 'Welcome aboard' },
-      { t: 'note', x: 15, y: 7, label: 'Far', data: 'Out of reach' },
-    ] }));
+    useMap(
+      service.db,
+      openMap(20, 10, {
+        spawn: { x: 3, y: 3 },
+        props: [
+          { t: 'note', x: 4, y: 3, label: 'Hi', data: 'Welcome aboard' },
+          { t: 'note', x: 15, y: 7, label: 'Far', data: 'Out of reach' },
+        ],
+      }),
+    );
     const ann = await enter(port, 'Ann');
     ann.socket.send({ t: 'use', x: 15, y: 7 });
     ann.socket.send({ t: 'use', x: 4, y: 3 });
@@ -106,7 +112,7 @@ describe('knocking', () => {
     areas: [{ id: 'den', name: 'Den', kind: 'room', x: 1, y: 1, w: 5, h: 4, access: { mode: 'members' } }],
   });
 
-  it('is for those the lock keeps out, not a guest the room\'s access keeps out', () => {
+  it("is for those the lock keeps out, not a guest the room's access keeps out", () => {
     const { enter, send, place } = office(map);
     const ann = enter(1, 'Ann');
     const bob = enter(2, 'Bob');

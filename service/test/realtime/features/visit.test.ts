@@ -32,7 +32,8 @@ describe('the greeting', () => {
       [1, 0],
     ]);
     expect(map.props.filter((p) => p.t === 'gate').map((p) => p.space)).toEqual(['default']);
-    for (const kind of ['note', 'image', 'embed'] as const) expect(map.props.some((p) => p.t === kind && typeof p.data === 'string' && p.data !== '')).toBe(true);
+    for (const kind of ['note', 'image', 'embed'] as const)
+      expect(map.props.some((p) => p.t === kind && typeof p.data === 'string' && p.data !== '')).toBe(true);
     for (const p of map.props.filter((q) => q.t === 'image' || q.t === 'embed')) expect(p.data).toMatch(/^https:\/\//u);
     expect(map.props.filter((p) => p.t === 'desk').length).toBeGreaterThanOrEqual(6);
     // The derived blocking grid travels with the map, and the own position is free.

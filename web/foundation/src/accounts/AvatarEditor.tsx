@@ -51,11 +51,26 @@ export function avatarRecord(avatar: Avatar): AvatarRecord {
 // Hair shapes by style: rectangles [x, y, width, height] on a 12 × 16 grid.
 const HAIR_SHAPES: readonly (readonly (readonly [number, number, number, number])[])[] = [
   [[3, 1, 6, 2]],
-  [[3, 1, 6, 2], [2, 2, 1, 3], [9, 2, 1, 3]],
-  [[2, 0, 8, 2], [2, 2, 1, 5], [9, 2, 1, 5]],
-  [[4, 0, 4, 1], [3, 1, 6, 2]],
+  [
+    [3, 1, 6, 2],
+    [2, 2, 1, 3],
+    [9, 2, 1, 3],
+  ],
+  [
+    [2, 0, 8, 2],
+    [2, 2, 1, 5],
+    [9, 2, 1, 5],
+  ],
+  [
+    [4, 0, 4, 1],
+    [3, 1, 6, 2],
+  ],
   [[3, 1, 6, 1]],
-  [[2, 1, 8, 2], [2, 3, 2, 1], [8, 3, 2, 1]],
+  [
+    [2, 1, 8, 2],
+    [2, 3, 2, 1],
+    [8, 3, 2, 1],
+  ],
 ];
 
 export function AvatarPreview({ avatar, size = 96 }: { readonly avatar: Avatar; readonly size?: number }) {

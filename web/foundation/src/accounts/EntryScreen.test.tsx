@@ -24,7 +24,15 @@ afterEach(() => {
 });
 
 describe('entry mode', () => {
-  const base: EntryFacts = { path: '/s/team', invite: '', kind: '', canCreateSpaces: true, openJoin: false, previewRole: null, wantsSignIn: false };
+  const base: EntryFacts = {
+    path: '/s/team',
+    invite: '',
+    kind: '',
+    canCreateSpaces: true,
+    openJoin: false,
+    previewRole: null,
+    wantsSignIn: false,
+  };
   it.each([
     ['/create when creating is not allowed', { path: '/create', canCreateSpaces: false, kind: 'account' }, 'closed'],
     ['signed in without invitation', { kind: 'account' }, 'space'],
@@ -69,7 +77,13 @@ describe('entry screen', () => {
     view = await render(<EntryScreen deps={deps(path, search)} enter={enter} rerunBootstrap={rerunBootstrap} />);
     await flush();
     const root = view.container;
-    return { enter, rerunBootstrap, root, title: () => root.querySelector('h1')?.textContent, alert: () => root.querySelector('main > [role="alert"]')?.textContent };
+    return {
+      enter,
+      rerunBootstrap,
+      root,
+      title: () => root.querySelector('h1')?.textContent,
+      alert: () => root.querySelector('main > [role="alert"]')?.textContent,
+    };
   }
 
   it('a guest invitation: the avatar, the title, entering under a name with the invitation', async () => {
@@ -83,7 +97,11 @@ describe('entry screen', () => {
     typeInto(field(root, 'Your name'), ' Zoe ');
     submit(root.querySelector('form'));
     await flush();
-    expect(api.of('POST /api/join')[0]?.body).toEqual({ name: 'Zoe', avatar: { sk: 1, hs: 0, hc: 1, sh: 4, pa: 1, co: 'frog', pt: 0 }, invite: 'a/b' });
+    expect(api.of('POST /api/join')[0]?.body).toEqual({
+      name: 'Zoe',
+      avatar: { sk: 1, hs: 0, hc: 1, sh: 4, pa: 1, co: 'frog', pt: 0 },
+      invite: 'a/b',
+    });
     expect(enter).toHaveBeenCalledWith({ slug: 'team', name: 'Team', id: 12 }, { name: 'Zoe', inviteUsed: true });
   });
 
@@ -139,9 +157,24 @@ describe('entry screen', () => {
   });
 
   it.each([
-    ['closed on /create', '/create', { canCreateSpaces: false, kind: 'account' }, 'Office creation is currently unavailable on this server.'],
-    ['the demo note', '/s/team', { demo: { resetHours: 6, nextReset: 1 } }, 'Anyone can join without an invite. Everything you write or draw here is public and the office resets every 6 hours. Do not share personal information.'],
-    ['the entry notice', '/s/team', { notice: 'Your guest visit is over: ask for a new link' }, 'Your guest visit is over: ask for a new link'],
+    [
+      'closed on /create',
+      '/create',
+      { canCreateSpaces: false, kind: 'account' },
+      'Office creation is currently unavailable on this server.',
+    ],
+    [
+      'the demo note',
+      '/s/team',
+      { demo: { resetHours: 6, nextReset: 1 } },
+      'Anyone can join without an invite. Everything you write or draw here is public and the office resets every 6 hours. Do not share personal information.',
+    ],
+    [
+      'the entry notice',
+      '/s/team',
+      { notice: 'Your guest visit is over: ask for a new link' },
+      'Your guest visit is over: ask for a new link',
+    ],
   ] as const)('shows %s', async (_name, path, patch, text) => {
     store.patch(patch);
     fakeApi({});

@@ -40,7 +40,11 @@ function paste(target: HTMLInputElement, text: string) {
 }
 
 async function registerWith(root: HTMLElement, answer: Route) {
-  const api = fakeApi({ 'POST /api/auth/register': answer, 'POST /api/auth/verify': { id: 4 }, 'POST /api/auth/resend': { resendIn: 60, expiresIn: 180 } });
+  const api = fakeApi({
+    'POST /api/auth/register': answer,
+    'POST /api/auth/verify': { id: 4 },
+    'POST /api/auth/resend': { resendIn: 60, expiresIn: 180 },
+  });
   typeInto(field(root, 'Email'), 'zoe@example.test');
   typeInto(field(root, 'Your name'), '  Zoe  ');
   typeInto(field(root, 'Password'), 'secret-pass');
@@ -120,7 +124,15 @@ describe('sign-in form', () => {
 
   it('runs one request at a time', async () => {
     let release: (() => void) | undefined;
-    const api = fakeApi({ 'POST /api/auth/login': () => new Promise((resolve) => (release = () => { resolve({ id: 1 }); })) });
+    const api = fakeApi({
+      'POST /api/auth/login': () =>
+        new Promise(
+          (resolve) =>
+            (release = () => {
+              resolve({ id: 1 });
+            }),
+        ),
+    });
     await show();
     submit(form());
     submit(form());
@@ -159,7 +171,10 @@ describe('sign-in form', () => {
     });
 
     it('sends the trimmed name and the avatar in the default outfit, then shows the code step with its timers', async () => {
-      const { root } = await show({ initialStep: 'register', avatar: { ...DEFAULT_AVATAR, sk: 3, co: 'astronaut', lk: [1, 2], os: 4, pt: 2, extra: true } });
+      const { root } = await show({
+        initialStep: 'register',
+        avatar: { ...DEFAULT_AVATAR, sk: 3, co: 'astronaut', lk: [1, 2], os: 4, pt: 2, extra: true },
+      });
       const api = await registerWith(root, { resendIn: 60, expiresIn: 180 });
       expect(api.of('POST /api/auth/register')[0]?.body).toEqual({
         email: 'zoe@example.test',
@@ -262,8 +277,20 @@ describe('sign-in form', () => {
 
     it.each([
       ['success restarts both countdowns', { resendIn: 30, expiresIn: 120 }, 'Send again in 30 s', 'The code is valid for 2:00', ''],
-      ['a 429 with retryIn restarts only the resend countdown', json({ code: 'rate', retryIn: 15 }, 429), 'Send again in 15 s', 'The code is valid for 1:50', ''],
-      ['another failure shows its text', json({ code: 'mail' }, 503), 'Send the code again', 'The code is valid for 1:50', 'The letter could not be sent. Try again in a minute.'],
+      [
+        'a 429 with retryIn restarts only the resend countdown',
+        json({ code: 'rate', retryIn: 15 }, 429),
+        'Send again in 15 s',
+        'The code is valid for 1:50',
+        '',
+      ],
+      [
+        'another failure shows its text',
+        json({ code: 'mail' }, 503),
+        'Send the code again',
+        'The code is valid for 1:50',
+        'The letter could not be sent. Try again in a minute.',
+      ],
     ])('resend: %s', async (_name, answer, button, timer, error) => {
       const { api } = await atCodeStep();
       api.set('POST /api/auth/resend', answer);
@@ -279,7 +306,11 @@ describe('sign-in form', () => {
 
   describe('password reset', () => {
     async function atResetCode(answer: Route = { resendIn: 60, expiresIn: 180 }) {
-      const api = fakeApi({ 'POST /api/auth/reset': answer, 'POST /api/auth/reset/confirm': { id: 4 }, 'POST /api/auth/resend': { resendIn: 60, expiresIn: 180 } });
+      const api = fakeApi({
+        'POST /api/auth/reset': answer,
+        'POST /api/auth/reset/confirm': { id: 4 },
+        'POST /api/auth/resend': { resendIn: 60, expiresIn: 180 },
+      });
       const shown = await show();
       typeInto(field(shown.root, 'Email'), 'ann@example.test');
       typeInto(field(shown.root, 'Password'), 'typed-before');
@@ -306,7 +337,11 @@ describe('sign-in form', () => {
       typeInto(field(root, 'New password (at least 8 characters)'), 'long-enough');
       submit(form());
       await settle();
-      expect(api.of('POST /api/auth/reset/confirm')[0]?.body).toEqual({ email: 'ann@example.test', code: '246810', password: 'long-enough' });
+      expect(api.of('POST /api/auth/reset/confirm')[0]?.body).toEqual({
+        email: 'ann@example.test',
+        code: '246810',
+        password: 'long-enough',
+      });
       expect(onComplete).toHaveBeenCalledTimes(1);
     });
 
@@ -331,6 +366,15 @@ describe('sign-in form', () => {
 
 describe('registerAvatar', () => {
   it('keeps the colours and the collection pet, puts on the default outfit and drops look, supplied outfit and pet kind', () => {
-    expect(registerAvatar({ ...DEFAULT_AVATAR, co: 'knight', cp: 'cat', lk: [3], os: 2, pt: 5 })).toEqual({ sk: 1, hs: 0, hc: 1, sh: 4, pa: 1, co: 'frog', cp: 'cat', pt: 0 });
+    expect(registerAvatar({ ...DEFAULT_AVATAR, co: 'knight', cp: 'cat', lk: [3], os: 2, pt: 5 })).toEqual({
+      sk: 1,
+      hs: 0,
+      hc: 1,
+      sh: 4,
+      pa: 1,
+      co: 'frog',
+      cp: 'cat',
+      pt: 0,
+    });
   });
 });

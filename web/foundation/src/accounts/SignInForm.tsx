@@ -246,7 +246,14 @@ export function SignInForm({ initialStep, onComplete, avatar, selfRegister = fal
       )}
 
       {step === 'register' && (
-        <NameField label={translate('auth.name')} value={name} onChange={setName} busy={busy} required={!selfRegister} autoComplete="name" />
+        <NameField
+          label={translate('auth.name')}
+          value={name}
+          onChange={setName}
+          busy={busy}
+          required={!selfRegister}
+          autoComplete="name"
+        />
       )}
 
       {(step === 'login' || step === 'register') && (
@@ -286,7 +293,8 @@ export function SignInForm({ initialStep, onComplete, avatar, selfRegister = fal
           <p className="sign-in-sent">{translate('auth.code.sent', { email })}</p>
           <CodeBoxes digits={digits} onChange={onDigits} disabled={busy} describedBy={timerId} />
           <p id={timerId} className="sign-in-timer" aria-live="polite">
-            {codeEnd > 0 && (codeLeft > 0 ? translate('auth.code.valid', { time: minutesAndSeconds(codeLeft) }) : translate('auth.err.expired'))}
+            {codeEnd > 0 &&
+              (codeLeft > 0 ? translate('auth.code.valid', { time: minutesAndSeconds(codeLeft) }) : translate('auth.err.expired'))}
           </p>
         </>
       )}
@@ -333,26 +341,56 @@ export function SignInForm({ initialStep, onComplete, avatar, selfRegister = fal
       <div className="form-links">
         {step === 'login' && (
           <>
-            <button type="button" className="link-button" onClick={() => { go('register'); }}>
+            <button
+              type="button"
+              className="link-button"
+              onClick={() => {
+                go('register');
+              }}
+            >
               {translate('auth.toRegister')}
             </button>
-            <button type="button" className="link-button" onClick={() => { go('reset'); }}>
+            <button
+              type="button"
+              className="link-button"
+              onClick={() => {
+                go('reset');
+              }}
+            >
               {translate('auth.forgot')}
             </button>
           </>
         )}
         {step === 'register' && (
-          <button type="button" className="link-button" onClick={() => { go('login'); }}>
+          <button
+            type="button"
+            className="link-button"
+            onClick={() => {
+              go('login');
+            }}
+          >
             {translate('auth.toLogin')}
           </button>
         )}
         {step === 'code' && (
-          <button type="button" className="link-button" onClick={() => { go('register'); }}>
+          <button
+            type="button"
+            className="link-button"
+            onClick={() => {
+              go('register');
+            }}
+          >
             {translate('auth.back')}
           </button>
         )}
         {(step === 'reset' || step === 'resetCode') && (
-          <button type="button" className="link-button" onClick={() => { go(step === 'reset' ? 'login' : 'reset'); }}>
+          <button
+            type="button"
+            className="link-button"
+            onClick={() => {
+              go(step === 'reset' ? 'login' : 'reset');
+            }}
+          >
             {translate('auth.back')}
           </button>
         )}

@@ -8,7 +8,16 @@ import { DEVICE_CHECK_MS, welcomeDecision, type EnumerateDevices } from './welco
 import { storeFromStorage } from '../store/initialState';
 
 const SPACE = { slug: 'team', name: 'Team' };
-const ACCOUNT = { authenticated: true, id: 5, kind: 'account', email: 'ann@example.test', space: SPACE, experience: false, canCreate: true, dev: false };
+const ACCOUNT = {
+  authenticated: true,
+  id: 5,
+  kind: 'account',
+  email: 'ann@example.test',
+  space: SPACE,
+  experience: false,
+  canCreate: true,
+  dev: false,
+};
 
 let store: AppStore;
 let dropped: number;
@@ -71,7 +80,13 @@ describe('bootstrap', () => {
   it('patches the identity and flags, and treats dev or demo as open entry', async () => {
     fakeApi({ 'GET /api/me': { authenticated: false, experience: true, canCreate: true, dev: false, demo: { resetHours: 6 } } });
     await accountBootstrap(deps());
-    expect(store.get()).toMatchObject({ experienceEnabled: true, canCreateSpaces: true, openJoin: true, kind: '', demo: { resetHours: 6 } });
+    expect(store.get()).toMatchObject({
+      experienceEnabled: true,
+      canCreateSpaces: true,
+      openJoin: true,
+      kind: '',
+      demo: { resetHours: 6 },
+    });
   });
 
   it('enters the space of the answer with its name, reloads the space list and asks to welcome', async () => {
@@ -80,7 +95,14 @@ describe('bootstrap', () => {
     await accountBootstrap(d);
     expect(d.router.setSpace).toHaveBeenCalledWith('team', 'Team');
     expect(d.router.loadSpaces).toHaveBeenCalledTimes(1);
-    expect(store.get()).toMatchObject({ phase: 'play', kind: 'legacy', email: 'ann@example.test', entryUser: 5, welcome: true, consent: false });
+    expect(store.get()).toMatchObject({
+      phase: 'play',
+      kind: 'legacy',
+      email: 'ann@example.test',
+      entryUser: 5,
+      welcome: true,
+      consent: false,
+    });
   });
 
   it('a refused space shows the denial and enters the returned space', async () => {
@@ -126,7 +148,11 @@ describe('bootstrap', () => {
       const d = deps('/s/team', '?invite=tok');
       await accountBootstrap(d);
       expect(dropped).toBe(1);
-      expect(store.get()).toMatchObject({ phase: 'play', notice: 'Your guest visit is over: ask for a new link', toast: 'Your guest visit is over: ask for a new link' });
+      expect(store.get()).toMatchObject({
+        phase: 'play',
+        notice: 'Your guest visit is over: ask for a new link',
+        toast: 'Your guest visit is over: ask for a new link',
+      });
       expect(d.router.setSpace).toHaveBeenCalledWith('team', 'Team');
       vi.advanceTimersByTime(7_999);
       expect(store.get().toast).not.toBe('');
@@ -160,9 +186,13 @@ describe('bootstrap', () => {
     let release: (() => void) | undefined;
     fakeApi({
       'GET /api/me': answers(
-        () => new Promise((resolve) => (release = () => {
-          resolve({ ...ACCOUNT, space: { slug: 'old', name: 'Old' } });
-        })),
+        () =>
+          new Promise(
+            (resolve) =>
+              (release = () => {
+                resolve({ ...ACCOUNT, space: { slug: 'old', name: 'Old' } });
+              }),
+          ),
         { authenticated: false },
       ),
     });
@@ -178,9 +208,16 @@ describe('bootstrap', () => {
 describe('welcome decision', () => {
   const MIC = { kind: 'audioinput', label: 'Desk mic', deviceId: 'm1' } as const;
   const CAM = { kind: 'videoinput', label: 'Cam', deviceId: 'c1' } as const;
-  const devices = (...list: { kind: MediaDeviceKind; label: string; deviceId: string }[]) => () => Promise.resolve(list);
+  const devices =
+    (...list: { kind: MediaDeviceKind; label: string; deviceId: string }[]) =>
+    () =>
+      Promise.resolve(list);
 
-  function saved({ skip = true, consent = '5', prefs = { micOn: true, camOn: false, micId: '', camId: '' } }: { skip?: boolean; consent?: string; prefs?: unknown } = {}) {
+  function saved({
+    skip = true,
+    consent = '5',
+    prefs = { micOn: true, camOn: false, micId: '', camId: '' },
+  }: { skip?: boolean; consent?: string; prefs?: unknown } = {}) {
     if (skip) localStorage.setItem('slatebay.settings', JSON.stringify({ skipWelcome: true }));
     if (consent !== '') localStorage.setItem('zarn.deviceConsent', consent);
     localStorage.setItem('slatebay.prefs', JSON.stringify(prefs));
@@ -231,7 +268,15 @@ describe('enter', () => {
     store.patch({ micWant: true, camWant: true, consent: true });
     const d = deps('/s/team', '?invite=tok');
     await enter(d, { slug: 'guests', name: 'Guests', id: 9 }, { name: 'Zoe', inviteUsed: true });
-    expect(store.get()).toMatchObject({ phase: 'play', entryUser: 9, consent: false, micWant: false, camWant: false, kind: 'guest', space: { slug: 'guests', name: 'Guests' } });
+    expect(store.get()).toMatchObject({
+      phase: 'play',
+      entryUser: 9,
+      consent: false,
+      micWant: false,
+      camWant: false,
+      kind: 'guest',
+      space: { slug: 'guests', name: 'Guests' },
+    });
     expect(localStorage.getItem('slatebay.name')).toBe('Zoe');
     expect(dropped).toBe(1);
     expect(d.router.loadSpaces).toHaveBeenCalledTimes(1);

@@ -127,8 +127,20 @@ describe('new space from the office', () => {
   });
 
   it.each([
-    ['went to another space', () => { slug = 'elsewhere'; }, 1],
-    ['became someone else', () => { store.patch({ meId: 9 }); }, 0],
+    [
+      'went to another space',
+      () => {
+        slug = 'elsewhere';
+      },
+      1,
+    ],
+    [
+      'became someone else',
+      () => {
+        store.patch({ meId: 9 });
+      },
+      0,
+    ],
   ])('an answer that arrives after the user %s does not switch', async (_name, moveOn, listReloads) => {
     fakeApi({
       'POST /api/spaces': () => {
@@ -194,7 +206,16 @@ describe('invitation links', () => {
   it('an administrator picks role, uses and hours', async () => {
     const api = fakeApi({ 'POST /api/invites': { path: '/s/team?invite=adm' } });
     const written: string[] = [];
-    view = await render(<AdminInvites clipboard={{ writeText: (text) => { written.push(text); return Promise.resolve(); } }} />);
+    view = await render(
+      <AdminInvites
+        clipboard={{
+          writeText: (text) => {
+            written.push(text);
+            return Promise.resolve();
+          },
+        }}
+      />,
+    );
     const root = view.container;
     const select = root.querySelector('select');
     if (!select) throw new Error('no role choice');
@@ -257,13 +278,21 @@ describe('the sign-in prompt form and the door dialog', () => {
 
   it.each([
     [false, 'This door leads to Lab. Join the space to go in: you will become one of its members.', ['Stay here', 'Join and enter']],
-    [true, 'This door leads to Lab. Join it as a member, or look around as a guest under your own name.', ['Stay here', 'Enter as a guest', 'Join and enter']],
+    [
+      true,
+      'This door leads to Lab. Join it as a member, or look around as a guest under your own name.',
+      ['Stay here', 'Enter as a guest', 'Join and enter'],
+    ],
   ])('a door dialog (guest %s) says where it leads and offers its answers', async (guest, text, buttons) => {
     vi.resetModules();
     const page = await import('../store');
     const { GateDialog } = await import('../doors/GateDialog');
     page.appStore.patch({ gate: { slug: 'lab', name: 'Lab', from: 'lobby', guest } });
-    const deps = { store: page.appStore, routing: { switchSpace: vi.fn(), loadSpaces: vi.fn(() => Promise.resolve(true)) }, currentSlug: () => 'lobby' };
+    const deps = {
+      store: page.appStore,
+      routing: { switchSpace: vi.fn(), loadSpaces: vi.fn(() => Promise.resolve(true)) },
+      currentSlug: () => 'lobby',
+    };
     view = await render(<GateDialog deps={deps} />);
     const dialog = view.container.querySelector('[role="dialog"]');
     expect(dialog?.querySelector('h2')?.textContent).toBe('Enter Lab?');

@@ -7,7 +7,12 @@ import { avatarRecord } from './AvatarEditor';
 
 // POST /api/auth/logout; the device consent belongs to the signed-in person
 // and goes with them.
-export async function signOut(store: AppStore, navigate: (path: string) => void = (path) => { window.location.assign(path); }): Promise<boolean> {
+export async function signOut(
+  store: AppStore,
+  navigate: (path: string) => void = (path) => {
+    window.location.assign(path);
+  },
+): Promise<boolean> {
   const answer = await authRequest('/api/auth/logout');
   if (!answer.ok) {
     store.toast(translate('auth.signOutFailed'));

@@ -10,7 +10,10 @@ export const accountsTexts = {
     'Anyone can join without an invite. Everything you write or draw here is public and the office resets every {hours} hours. Do not share personal information.',
     'Войти может любой без приглашения. Всё, что вы здесь пишете или рисуете, видно всем, а офис сбрасывается каждые {hours} ч. Не делитесь личными данными.',
   ],
-  'join.inviteInvalid': ['This invite link is invalid, expired or used up.', 'Эта ссылка-приглашение недействительна, просрочена или уже использована.'],
+  'join.inviteInvalid': [
+    'This invite link is invalid, expired or used up.',
+    'Эта ссылка-приглашение недействительна, просрочена или уже использована.',
+  ],
   'join.spent': ['Your guest visit is over: ask for a new link', 'Ваш гостевой визит закончился: попросите новую ссылку'],
   'join.failed': ['Could not join. Please try again.', 'Не удалось войти. Попробуйте ещё раз.'],
   'join.name': ['Your name', 'Ваше имя'],
@@ -68,7 +71,10 @@ export const accountsTexts = {
   'auth.err.tooMany': ['Too many attempts: wait a minute.', 'Слишком много попыток: подождите минуту.'],
   'auth.err.generic': ['Something went wrong. Try again.', 'Что-то пошло не так. Попробуйте ещё раз.'],
   'auth.save.title': ['Save your account', 'Сохраните аккаунт'],
-  'auth.save.text': ['Add an email and a password so you never lose your spaces and look.', 'Добавьте почту и пароль, чтобы никогда не потерять свои пространства и облик.'],
+  'auth.save.text': [
+    'Add an email and a password so you never lose your spaces and look.',
+    'Добавьте почту и пароль, чтобы никогда не потерять свои пространства и облик.',
+  ],
   'auth.save.add': ['Add email and password', 'Добавить почту и пароль'],
   'auth.save.later': ['Later', 'Позже'],
   'auth.signOut': ['Sign out', 'Выйти'],

@@ -67,7 +67,11 @@ export async function canSkipWelcome(store: AppStore, id: number, enumerate: Enu
   return (await devicesPresent(saved, enumerate)) ? saved : null;
 }
 
-export async function welcomeDecision(store: AppStore, id: number, enumerate: EnumerateDevices | undefined = browserDevices()): Promise<void> {
+export async function welcomeDecision(
+  store: AppStore,
+  id: number,
+  enumerate: EnumerateDevices | undefined = browserDevices(),
+): Promise<void> {
   const saved = await canSkipWelcome(store, id, enumerate);
   const skipped = saved !== null;
   store.patch({

@@ -34,7 +34,13 @@ declare module '../store/appState' {
 export const activitiesFeature = {
   name: 'activities',
   texts: activitiesTexts,
-  initialState: () => ({ gameHeld: [false, false, false, false, false], myTable: 0, gameRules: '', together: null, experienceEnabled: false }),
+  initialState: () => ({
+    gameHeld: [false, false, false, false, false],
+    myTable: 0,
+    gameRules: '',
+    together: null,
+    experienceEnabled: false,
+  }),
   handlers: activitiesHandlers,
   busyWhen: {
     'game-table': (state) => state.myTable !== 0,

@@ -25,15 +25,30 @@ describe('OfficeSession handlers', () => {
   });
 
   itHandles([
-    { name: 'tg reloads the room and fires music-library', messages: [{ t: 'tg', k: 'music-library' }, { t: 'tg', k: 'poll' }], check: (t, events) => {
-      expect(t.features.calls.filter((c) => c[0] === 'reloadTogether').map((c) => c[1])).toEqual(['music-library', 'poll']);
-      expect(events).toEqual(['zarn:music-library']);
-    } },
-    { name: 'gt, games, experience and chatPreferences reload their feature', messages: [{ t: 'gt', id: 40 }, { t: 'games' }, { t: 'experience' }, { t: 'chatPreferences' }], check: (t) => {
-      expect(t.features.calls.slice(-4)).toEqual([['reloadGameTable', 40], ['reloadGames'], ['reloadExperience'], ['reloadChatPolicy']]);
-    } },
-    { name: 'recording, provider_changed and desk_check raise their page events', messages: [{ t: 'recording' }, { t: 'provider_changed' }, { t: 'desk_check', id: 4, at: true }], check: (_t, events) => {
-      expect(events).toEqual(['zarn:recording-changed', 'zarn:provider-change', 'zarn:desktop-desk']);
-    } },
+    {
+      name: 'tg reloads the room and fires music-library',
+      messages: [
+        { t: 'tg', k: 'music-library' },
+        { t: 'tg', k: 'poll' },
+      ],
+      check: (t, events) => {
+        expect(t.features.calls.filter((c) => c[0] === 'reloadTogether').map((c) => c[1])).toEqual(['music-library', 'poll']);
+        expect(events).toEqual(['zarn:music-library']);
+      },
+    },
+    {
+      name: 'gt, games, experience and chatPreferences reload their feature',
+      messages: [{ t: 'gt', id: 40 }, { t: 'games' }, { t: 'experience' }, { t: 'chatPreferences' }],
+      check: (t) => {
+        expect(t.features.calls.slice(-4)).toEqual([['reloadGameTable', 40], ['reloadGames'], ['reloadExperience'], ['reloadChatPolicy']]);
+      },
+    },
+    {
+      name: 'recording, provider_changed and desk_check raise their page events',
+      messages: [{ t: 'recording' }, { t: 'provider_changed' }, { t: 'desk_check', id: 4, at: true }],
+      check: (_t, events) => {
+        expect(events).toEqual(['zarn:recording-changed', 'zarn:provider-change', 'zarn:desktop-desk']);
+      },
+    },
   ]);
 });

@@ -48,5 +48,4 @@ export const activitiesHandlers = {
   experience: (ctx) => {
     ctx.features.reloadExperience?.();
   },
-
 } satisfies HandlerTable;

@@ -2,16 +2,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setLocale } from '../i18n/locale';
 import { AppStore } from '../store/appStore';
-import {
-  adminRequest,
-  ApiError,
-  apiRequest,
-  authRequest,
-  documentRequest,
-  GamesError,
-  gamesRequest,
-  providerRequest,
-} from './request';
+import { adminRequest, ApiError, apiRequest, authRequest, documentRequest, GamesError, gamesRequest, providerRequest } from './request';
 import { TogetherState, togetherRequest } from './together';
 import { storeFromStorage } from '../store/initialState';
 
@@ -108,15 +99,55 @@ describe('apiRequest', () => {
 
 describe('auth and admin form requests never throw', () => {
   it.each([
-    ['auth: success', () => authRequest('/api/auth/login', { email: 'a@b.c' }), [Response.json({ id: 3 })], { ok: true, status: 200, body: { id: 3 } }],
-    ['auth: failure with code', () => authRequest('/api/auth/login', {}), [Response.json({ code: 'login' }, { status: 401 })], { ok: false, status: 401, body: { code: 'login' } }],
-    ['auth: 204 without body is OK', () => authRequest('/api/auth/logout'), [new Response(null, { status: 204 })], { ok: true, status: 204, body: {} }],
+    [
+      'auth: success',
+      () => authRequest('/api/auth/login', { email: 'a@b.c' }),
+      [Response.json({ id: 3 })],
+      { ok: true, status: 200, body: { id: 3 } },
+    ],
+    [
+      'auth: failure with code',
+      () => authRequest('/api/auth/login', {}),
+      [Response.json({ code: 'login' }, { status: 401 })],
+      { ok: false, status: 401, body: { code: 'login' } },
+    ],
+    [
+      'auth: 204 without body is OK',
+      () => authRequest('/api/auth/logout'),
+      [new Response(null, { status: 204 })],
+      { ok: true, status: 204, body: {} },
+    ],
     ['auth: a body that is not an object', () => authRequest('/api/join', {}), [Response.json([1])], { ok: true, status: 200, body: {} }],
-    ['auth: network failure is status 0', () => authRequest('/api/join', {}), [new TypeError('offline')], { ok: false, status: 0, body: {} }],
-    ['admin: OK with a JSON body', () => adminRequest('POST', '/api/invites', { role: 'guest' }), [Response.json({ path: '/?invite=x' })], { ok: true, status: 200, body: { path: '/?invite=x' } }],
-    ['admin: OK without JSON is not OK', () => adminRequest('POST', '/api/invites', {}), [new Response('done', { status: 200 })], { ok: false, status: 200, body: {} }],
-    ['admin: 204 is OK', () => adminRequest('DELETE', '/api/admin/invites/3'), [new Response(null, { status: 204 })], { ok: true, status: 204, body: {} }],
-    ['admin: network failure', () => adminRequest('GET', '/api/admin/audit'), [new TypeError('offline')], { ok: false, status: 0, body: {} }],
+    [
+      'auth: network failure is status 0',
+      () => authRequest('/api/join', {}),
+      [new TypeError('offline')],
+      { ok: false, status: 0, body: {} },
+    ],
+    [
+      'admin: OK with a JSON body',
+      () => adminRequest('POST', '/api/invites', { role: 'guest' }),
+      [Response.json({ path: '/?invite=x' })],
+      { ok: true, status: 200, body: { path: '/?invite=x' } },
+    ],
+    [
+      'admin: OK without JSON is not OK',
+      () => adminRequest('POST', '/api/invites', {}),
+      [new Response('done', { status: 200 })],
+      { ok: false, status: 200, body: {} },
+    ],
+    [
+      'admin: 204 is OK',
+      () => adminRequest('DELETE', '/api/admin/invites/3'),
+      [new Response(null, { status: 204 })],
+      { ok: true, status: 204, body: {} },
+    ],
+    [
+      'admin: network failure',
+      () => adminRequest('GET', '/api/admin/audit'),
+      [new TypeError('offline')],
+      { ok: false, status: 0, body: {} },
+    ],
   ])('%s', async (_name, run, answers, expected) => {
     fakeFetch(answers);
     expect(await run()).toEqual(expected);
@@ -146,7 +177,9 @@ describe('documentRequest', () => {
   ] as const)('%s (limit %s) is aborted after %i ms', async (kind, timeoutMs, limit) => {
     vi.useFakeTimers();
     const calls = fakeFetch(['hang']);
-    const result = documentRequest(kind, 7, '', 'GET', undefined, timeoutMs === undefined ? {} : { timeoutMs }).catch((caught: unknown) => caught);
+    const result = documentRequest(kind, 7, '', 'GET', undefined, timeoutMs === undefined ? {} : { timeoutMs }).catch(
+      (caught: unknown) => caught,
+    );
     await vi.advanceTimersByTimeAsync(limit - 1);
     expect(calls[0]?.init.signal?.aborted).toBe(false);
     await vi.advanceTimersByTimeAsync(1);

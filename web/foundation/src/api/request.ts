@@ -75,7 +75,12 @@ async function readJson(response: Response): Promise<unknown> {
 
 // Most JSON resources: GET by default; aborted after 15000 ms unless a signal
 // is given; a non-2xx answer throws ApiError; 204 yields nothing.
-export async function apiRequest<T = unknown>(url: string, method: Method = 'GET', body?: unknown, signal?: AbortSignal): Promise<T | undefined> {
+export async function apiRequest<T = unknown>(
+  url: string,
+  method: Method = 'GET',
+  body?: unknown,
+  signal?: AbortSignal,
+): Promise<T | undefined> {
   const limited = limit(signal, API_TIMEOUT_MS);
   try {
     const response = await fetch(apiUrl(url), jsonInit(method, body, limited.signal));
@@ -170,7 +175,12 @@ export class GamesError extends ApiError {
 }
 
 // The /api/games endpoints read the body even on failure.
-export async function gamesRequest<T = unknown>(url: string, method: Method = 'GET', body?: unknown, signal?: AbortSignal): Promise<T | undefined> {
+export async function gamesRequest<T = unknown>(
+  url: string,
+  method: Method = 'GET',
+  body?: unknown,
+  signal?: AbortSignal,
+): Promise<T | undefined> {
   const limited = limit(signal, API_TIMEOUT_MS);
   try {
     const response = await fetch(apiUrl(url), jsonInit(method, body, limited.signal));
@@ -184,7 +194,12 @@ export async function gamesRequest<T = unknown>(url: string, method: Method = 'G
 
 // /api/providers + suffix: no-store, non-2xx throws ApiError, 204 yields
 // nothing. Time limits are the caller's (its signal).
-export async function providerRequest<T = unknown>(suffix: string, method: Method = 'GET', body?: unknown, signal?: AbortSignal): Promise<T | undefined> {
+export async function providerRequest<T = unknown>(
+  suffix: string,
+  method: Method = 'GET',
+  body?: unknown,
+  signal?: AbortSignal,
+): Promise<T | undefined> {
   const init = jsonInit(method, body, signal);
   const response = await fetch(apiUrl(`/api/providers${suffix}`), init);
   if (!response.ok) throw new ApiError(response.status, await readJson(response));

@@ -8,10 +8,24 @@ describe('appearance', () => {
   });
 
   it.each([
-    ['dark', 'dark'], ['black', 'dark'], ['coal', 'dark'], ['midnight', 'dark'], ['storm', 'dark'],
-    ['amber', 'dark'], ['pine', 'dark'], ['neon', 'dark'], ['pearl', 'light'], ['light', 'light'],
-    ['paper', 'light'], ['fog', 'light'], ['arctic', 'light'], ['terracotta', 'light'], ['moss', 'light'],
-    ['dalton', 'light'], ['mono', 'light'], ['pastel', 'light'],
+    ['dark', 'dark'],
+    ['black', 'dark'],
+    ['coal', 'dark'],
+    ['midnight', 'dark'],
+    ['storm', 'dark'],
+    ['amber', 'dark'],
+    ['pine', 'dark'],
+    ['neon', 'dark'],
+    ['pearl', 'light'],
+    ['light', 'light'],
+    ['paper', 'light'],
+    ['fog', 'light'],
+    ['arctic', 'light'],
+    ['terracotta', 'light'],
+    ['moss', 'light'],
+    ['dalton', 'light'],
+    ['mono', 'light'],
+    ['pastel', 'light'],
   ] as const)('%s has the %s scheme', (appearance, scheme) => {
     expect(schemeOf(appearance)).toBe(scheme);
   });
@@ -21,7 +35,11 @@ describe('appearance', () => {
     expect(resolveAppearance('system', false)).toBe('light');
   });
 
-  it.each([[null, 'pearl'], ['sepia', 'pearl'], ['moss', 'moss']])('saved %j reads as %s', (saved, expected) => {
+  it.each([
+    [null, 'pearl'],
+    ['sepia', 'pearl'],
+    ['moss', 'moss'],
+  ])('saved %j reads as %s', (saved, expected) => {
     if (saved !== null) localStorage.setItem('zarn.appearance', saved);
     expect(savedAppearance()).toBe(expected);
   });

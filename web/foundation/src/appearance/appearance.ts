@@ -3,8 +3,25 @@
 import { LOCAL_KEYS, readText } from '../store/storage';
 
 export const APPEARANCES = [
-  'system', 'light', 'dark', 'black', 'coal', 'pearl', 'paper', 'fog', 'midnight', 'arctic',
-  'storm', 'amber', 'terracotta', 'pine', 'moss', 'neon', 'dalton', 'mono', 'pastel',
+  'system',
+  'light',
+  'dark',
+  'black',
+  'coal',
+  'pearl',
+  'paper',
+  'fog',
+  'midnight',
+  'arctic',
+  'storm',
+  'amber',
+  'terracotta',
+  'pine',
+  'moss',
+  'neon',
+  'dalton',
+  'mono',
+  'pastel',
 ] as const;
 
 export type Appearance = (typeof APPEARANCES)[number];
@@ -13,7 +30,14 @@ export type ResolvedAppearance = Exclude<Appearance, 'system'>;
 export const DEFAULT_APPEARANCE: Appearance = 'pearl';
 
 const DARK_APPEARANCES: ReadonlySet<ResolvedAppearance> = new Set<ResolvedAppearance>([
-  'dark', 'black', 'coal', 'midnight', 'storm', 'amber', 'pine', 'neon',
+  'dark',
+  'black',
+  'coal',
+  'midnight',
+  'storm',
+  'amber',
+  'pine',
+  'neon',
 ]);
 
 export function isAppearance(value: unknown): value is Appearance {

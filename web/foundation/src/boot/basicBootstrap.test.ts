@@ -15,7 +15,11 @@ describe('parseMe', () => {
     ['an unknown kind is legacy', { authenticated: true, id: 9, kind: 'robot' }, { kind: 'legacy' }],
     ['a bad id counts as nobody', { authenticated: true, id: -4 }, { id: 0 }],
     ['a space without slug is none', { authenticated: true, space: { name: 'X' } }, { space: null }],
-    ['a space', { authenticated: true, space: { slug: 'team', name: 'Team' }, denied: true }, { space: { slug: 'team', name: 'Team' }, denied: true }],
+    [
+      'a space',
+      { authenticated: true, space: { slug: 'team', name: 'Team' }, denied: true },
+      { space: { slug: 'team', name: 'Team' }, denied: true },
+    ],
   ])('%s', (_name, body, expected) => {
     expect(parseMe(body)).toMatchObject(expected);
   });
@@ -42,7 +46,10 @@ describe('basicBootstrap', () => {
   });
 
   function answer(body: unknown, status = 200) {
-    vi.stubGlobal('fetch', vi.fn(() => Promise.resolve(Response.json(body, { status }))));
+    vi.stubGlobal(
+      'fetch',
+      vi.fn(() => Promise.resolve(Response.json(body, { status }))),
+    );
   }
 
   it.each([
@@ -66,11 +73,28 @@ describe('basicBootstrap', () => {
   });
 
   it('enters the space of the answer with its flags, after the welcome dialog', async () => {
-    answer({ authenticated: true, id: 4, kind: 'guest', email: '', experience: true, canCreate: true, dev: true, space: { slug: 'team', name: 'Team' } });
+    answer({
+      authenticated: true,
+      id: 4,
+      kind: 'guest',
+      email: '',
+      experience: true,
+      canCreate: true,
+      dev: true,
+      space: { slug: 'team', name: 'Team' },
+    });
     await basicBootstrap(store, router, at('/s/team'));
     expect(router.setSpace).toHaveBeenCalledWith('team', 'Team');
     expect(router.loadSpaces).toHaveBeenCalledTimes(1);
-    expect(store.get()).toMatchObject({ phase: 'play', kind: 'guest', experienceEnabled: true, canCreateSpaces: true, openJoin: true, entryUser: 4, welcome: true });
+    expect(store.get()).toMatchObject({
+      phase: 'play',
+      kind: 'guest',
+      experienceEnabled: true,
+      canCreateSpaces: true,
+      openJoin: true,
+      entryUser: 4,
+      welcome: true,
+    });
   });
 
   it('a refused space shows the denial and enters the fallback', async () => {

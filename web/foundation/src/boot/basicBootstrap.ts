@@ -26,7 +26,11 @@ export function applyMe(store: AppStore, me: MeAnswer, search: string): void {
   });
 }
 
-export async function basicBootstrap(store: AppStore, router: BootstrapRouter, location: Pick<Location, 'origin' | 'pathname' | 'search'>): Promise<void> {
+export async function basicBootstrap(
+  store: AppStore,
+  router: BootstrapRouter,
+  location: Pick<Location, 'origin' | 'pathname' | 'search'>,
+): Promise<void> {
   let me;
   try {
     me = await readMe(location.origin);

@@ -14,10 +14,7 @@ export const LazyBoardEditor = lazyComponent('foundation/src/lazy/BoardEditor', 
 export const LazyAdminDialog = lazyComponent('foundation/src/lazy/AdminDialog', () => import('../lazy/AdminDialog'));
 export const LazyMediaSettings = lazyComponent('foundation/src/lazy/MediaSettings', () => import('../lazy/MediaSettings'));
 export const LazyMapBuilder = lazyComponent('foundation/src/lazy/MapBuilder', () => import('../lazy/MapBuilder'));
-export const LazyPhysicalWhiteboard = lazyComponent(
-  'foundation/src/lazy/PhysicalWhiteboard',
-  () => import('../lazy/PhysicalWhiteboard'),
-);
+export const LazyPhysicalWhiteboard = lazyComponent('foundation/src/lazy/PhysicalWhiteboard', () => import('../lazy/PhysicalWhiteboard'));
 export const LazyShortcutsDialog = lazyComponent('foundation/src/lazy/ShortcutsDialog', () => import('../lazy/ShortcutsDialog'));
 export const LazyWorkspaceDialog = lazyComponent('foundation/src/lazy/WorkspaceDialog', () => import('../lazy/WorkspaceDialog'));
 export const LazyHub = lazyComponent('foundation/src/lazy/Hub', () => import('../lazy/Hub'));

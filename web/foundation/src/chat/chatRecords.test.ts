@@ -24,7 +24,9 @@ describe('chat de-duplication keys', () => {
 describe('chat record conversion', () => {
   it('takes the received fields into the page shape', () => {
     const ids = new LocalIds();
-    expect(chatItemOf({ id: 9, sc: 'o', f: 7, x: 'hi', ts: 1_700_000_000, n: 'Bob', mentions: [5, 'x', -1], reply: 3, replyAuthor: 5 }, ids)).toEqual({
+    expect(
+      chatItemOf({ id: 9, sc: 'o', f: 7, x: 'hi', ts: 1_700_000_000, n: 'Bob', mentions: [5, 'x', -1], reply: 3, replyAuthor: 5 }, ids),
+    ).toEqual({
       id: 9,
       canonical: true,
       sc: 'o',

@@ -109,5 +109,10 @@ export function appendChat<T>(list: readonly T[], item: T): T[] {
 }
 
 export function isChatItem(value: unknown): value is ChatItem {
-  return typeof value === 'object' && value !== null && typeof (value as { sc?: unknown }).sc === 'string' && typeof (value as { canonical?: unknown }).canonical === 'boolean';
+  return (
+    typeof value === 'object' &&
+    value !== null &&
+    typeof (value as { sc?: unknown }).sc === 'string' &&
+    typeof (value as { canonical?: unknown }).canonical === 'boolean'
+  );
 }

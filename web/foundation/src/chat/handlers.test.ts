@@ -9,7 +9,11 @@ setUpSessionTests();
 
 describe('OfficeSession sending methods', () => {
   itSends([
-    { name: 'chat (office)', call: (t) => t.session.chat('o', 'hello', 0, [7], 12), sent: { t: 'chat', sc: 'o', text: 'hello', mentions: [7], reply: 12 } },
+    {
+      name: 'chat (office)',
+      call: (t) => t.session.chat('o', 'hello', 0, [7], 12),
+      sent: { t: 'chat', sc: 'o', text: 'hello', mentions: [7], reply: 12 },
+    },
   ]);
 
   it('conversation chat needs the conversation the draft was written for', async () => {
@@ -56,7 +60,14 @@ describe('OfficeSession chat', () => {
     t.socket().closed(1012);
     t.advance(400);
     t.socket().open();
-    t.receive(hello({ chat: [{ id: 1, sc: 'o', f: 7, x: 'office', ts: 1, n: 'Bob' }, { id: 3, sc: 'o', f: 7, x: 'while away', ts: 3 }] }));
+    t.receive(
+      hello({
+        chat: [
+          { id: 1, sc: 'o', f: 7, x: 'office', ts: 1, n: 'Bob' },
+          { id: 3, sc: 'o', f: 7, x: 'while away', ts: 3 },
+        ],
+      }),
+    );
     t.receive({ t: 'c', id: 3, sc: 'o', f: 7, x: 'while away', ts: 3 });
     expect(t.store.get().chat.map((item) => item['text'])).toEqual(['office', 'while away', 'in the call']);
   });
@@ -92,9 +103,13 @@ describe('OfficeSession chat', () => {
 
 describe('OfficeSession handlers', () => {
   itHandles([
-    { name: 'ann shows the announcement', messages: [{ t: 'ann', n: 'Ann', x: 'Lunch!' }], check: (t) => {
-      expect(t.store.get().announcement).toEqual({ name: 'Ann', text: 'Lunch!' });
-      expect(t.alerts.notices).toEqual(['Announcement from Ann']);
-    } },
+    {
+      name: 'ann shows the announcement',
+      messages: [{ t: 'ann', n: 'Ann', x: 'Lunch!' }],
+      check: (t) => {
+        expect(t.store.get().announcement).toEqual({ name: 'Ann', text: 'Lunch!' });
+        expect(t.alerts.notices).toEqual(['Announcement from Ann']);
+      },
+    },
   ]);
 });

@@ -10,7 +10,11 @@ export const RECORDING_PREFIX = 'zarn-recording:';
 
 // The direct conversation open in the chat view: the peer and the messages
 // as the service sent them.
-export type DirectThread = { readonly peer: number; readonly name: string; readonly messages: readonly Readonly<Record<string, unknown>>[] };
+export type DirectThread = {
+  readonly peer: number;
+  readonly name: string;
+  readonly messages: readonly Readonly<Record<string, unknown>>[];
+};
 
 // The office or conversation message as the page keeps it, unless its
 // service id was seen before.

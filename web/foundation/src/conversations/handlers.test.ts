@@ -7,9 +7,7 @@ import { itHandles, itSends, setUpSessionTests } from '../session/testing/cases'
 setUpSessionTests();
 
 describe('OfficeSession sending methods', () => {
-  itSends([
-    { name: 'retryMedia', call: (t) => t.session.retryMedia(), sent: { t: 'tok' } },
-  ]);
+  itSends([{ name: 'retryMedia', call: (t) => t.session.retryMedia(), sent: { t: 'tok' } }]);
 
   it('a manual media retry within a second counts only after a failure; an activity repeats every 20 s', async () => {
     const t = harness();
@@ -55,34 +53,46 @@ describe('OfficeSession sending methods', () => {
 
 describe('OfficeSession handlers', () => {
   itHandles([
-    { name: 'conv join, members and leave', messages: [
-      { t: 'c', id: 1, sc: 'g', f: 7, x: 'old call', ts: 1 },
-      { t: 'conv', op: 'join', k: 'p', name: 'Bob', m: [5, 7], room: 'r1', tok: 'tk', url: 'wss://media' },
-    ], check: (t) => {
-      expect(t.store.get().conv).toMatchObject({ kind: 'p', members: [5, 7], state: 'connecting', meeting: false });
-      expect(t.store.get().chat).toEqual([]);
-      expect(t.features.calls.filter((c) => c[0] === 'joinConversationMedia')).toHaveLength(1);
-      const key = t.store.get().conv?.['chatKey'];
-      t.receive({ t: 'conv', op: 'join', k: 'p', name: 'Bob', m: [5, 7, 9], room: 'r1' });
-      expect(t.store.get().conv).toMatchObject({ chatKey: key, state: 'failed' });
-      t.receive({ t: 'conv', op: 'm', m: [5, 9] });
-      expect(t.store.get().conv?.['members']).toEqual([5, 9]);
-      t.receive({ t: 'conv', op: 'leave' });
-      expect(t.store.get().conv).toBeNull();
-      expect(t.scene.inConversation.at(-1)).toEqual([]);
-      expect(t.records.map((r) => r.event)).toEqual(['session_start', 'conversation_join', 'conversation_join', 'conversation_leave']);
-    } },
-    { name: 'spot sets and clears the loudspeaker', messages: [{ t: 'spot', sid: 7, n: 'Bob', me: false, fl: true }], check: (t) => {
-      expect(t.store.get().spotlight).toEqual({ id: 7, name: 'Bob', me: false, state: 'connecting', floor: true });
-      t.receive({ t: 'spot', op: 'off' });
-      expect(t.store.get().spotlight).toBeNull();
-    } },
-    { name: 'near notice: only in the background with a nearby mode', messages: [{ t: 'near', op: 'notice' }], check: (t) => {
-      expect(t.alerts.notices).toEqual([]);
-      t.store.patch({ nearbyPrefs: { mode: 'all', listen: true, share: false } });
-      t.doc.visibilityState = 'hidden';
-      t.receive({ t: 'near', op: 'notice' });
-      expect(t.alerts.notices).toEqual(['A conversation is happening nearby.']);
-    } },
+    {
+      name: 'conv join, members and leave',
+      messages: [
+        { t: 'c', id: 1, sc: 'g', f: 7, x: 'old call', ts: 1 },
+        { t: 'conv', op: 'join', k: 'p', name: 'Bob', m: [5, 7], room: 'r1', tok: 'tk', url: 'wss://media' },
+      ],
+      check: (t) => {
+        expect(t.store.get().conv).toMatchObject({ kind: 'p', members: [5, 7], state: 'connecting', meeting: false });
+        expect(t.store.get().chat).toEqual([]);
+        expect(t.features.calls.filter((c) => c[0] === 'joinConversationMedia')).toHaveLength(1);
+        const key = t.store.get().conv?.['chatKey'];
+        t.receive({ t: 'conv', op: 'join', k: 'p', name: 'Bob', m: [5, 7, 9], room: 'r1' });
+        expect(t.store.get().conv).toMatchObject({ chatKey: key, state: 'failed' });
+        t.receive({ t: 'conv', op: 'm', m: [5, 9] });
+        expect(t.store.get().conv?.['members']).toEqual([5, 9]);
+        t.receive({ t: 'conv', op: 'leave' });
+        expect(t.store.get().conv).toBeNull();
+        expect(t.scene.inConversation.at(-1)).toEqual([]);
+        expect(t.records.map((r) => r.event)).toEqual(['session_start', 'conversation_join', 'conversation_join', 'conversation_leave']);
+      },
+    },
+    {
+      name: 'spot sets and clears the loudspeaker',
+      messages: [{ t: 'spot', sid: 7, n: 'Bob', me: false, fl: true }],
+      check: (t) => {
+        expect(t.store.get().spotlight).toEqual({ id: 7, name: 'Bob', me: false, state: 'connecting', floor: true });
+        t.receive({ t: 'spot', op: 'off' });
+        expect(t.store.get().spotlight).toBeNull();
+      },
+    },
+    {
+      name: 'near notice: only in the background with a nearby mode',
+      messages: [{ t: 'near', op: 'notice' }],
+      check: (t) => {
+        expect(t.alerts.notices).toEqual([]);
+        t.store.patch({ nearbyPrefs: { mode: 'all', listen: true, share: false } });
+        t.doc.visibilityState = 'hidden';
+        t.receive({ t: 'near', op: 'notice' });
+        expect(t.alerts.notices).toEqual(['A conversation is happening nearby.']);
+      },
+    },
   ]);
 });

@@ -24,7 +24,13 @@ export type OpenConversation = {
 };
 
 // Someone speaking through the loudspeaker (`me`: the member), to the floor or not.
-export type Loudspeaker = { readonly id: number; readonly name: string; readonly me: boolean; readonly state: MediaState; readonly floor: boolean };
+export type Loudspeaker = {
+  readonly id: number;
+  readonly name: string;
+  readonly me: boolean;
+  readonly state: MediaState;
+  readonly floor: boolean;
+};
 
 function setInConversation(ctx: SessionContext, ids: readonly number[]): void {
   ctx.scene?.setInConversation(ids);

@@ -33,7 +33,15 @@ export function isProviderAuthorizeUrl(address: string): boolean {
   } catch {
     return false;
   }
-  if (url.protocol !== 'https:' || url.username !== '' || url.password !== '' || url.port !== '' || url.hash !== '' || address.includes('#')) return false;
+  if (
+    url.protocol !== 'https:' ||
+    url.username !== '' ||
+    url.password !== '' ||
+    url.port !== '' ||
+    url.hash !== '' ||
+    address.includes('#')
+  )
+    return false;
   if (url.host === GOOGLE_ACCOUNTS_HOST) return url.pathname === '/o/oauth2/v2/auth';
   if (url.host === SPOTIFY_ACCOUNTS_HOST) return url.pathname === '/authorize';
   if (url.host === GITHUB_HOST) return url.pathname === '/login/oauth/authorize' || GITHUB_INSTALL.test(url.pathname);

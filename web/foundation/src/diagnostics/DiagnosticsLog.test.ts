@@ -63,8 +63,20 @@ describe('DiagnosticsLog.record', () => {
 
   it('keeps numeric known fields only, rounded and clamped, with the context under the given fields', () => {
     const t = setup();
-    t.log.configure(() => ({ conn: 1, status: 2, fps: 59.6, note: 7 }), () => true);
-    t.log.record('ws_close', { code: 4001.4, status: 3, ms: 9_999_999, line: -20, text: 'hello', column: Number.NaN, visible: true, attempt: '2' });
+    t.log.configure(
+      () => ({ conn: 1, status: 2, fps: 59.6, note: 7 }),
+      () => true,
+    );
+    t.log.record('ws_close', {
+      code: 4001.4,
+      status: 3,
+      ms: 9_999_999,
+      line: -20,
+      text: 'hello',
+      column: Number.NaN,
+      visible: true,
+      attempt: '2',
+    });
     expect(t.log.events[0]).toEqual({
       event: 'ws_close',
       at: T0,
@@ -132,7 +144,12 @@ describe('DiagnosticsLog restore', () => {
         record(9),
       ],
     });
-    expect(t.log.events).toEqual([record(2, T0 - 24 * 60 * 60 * 1000 + 1), record(4, T0 + 60_000), { event: 'boot', at: T0, seq: 6, data: { code: 2 } }, record(9)]);
+    expect(t.log.events).toEqual([
+      record(2, T0 - 24 * 60 * 60 * 1000 + 1),
+      record(4, T0 + 60_000),
+      { event: 'boot', at: T0, seq: 6, data: { code: 2 } },
+      record(9),
+    ]);
     t.log.record('boot');
     expect(t.log.events.at(-1)?.seq).toBe(10);
   });
@@ -141,7 +158,10 @@ describe('DiagnosticsLog restore', () => {
 describe('DiagnosticsLog.flush', () => {
   function filled(count: number) {
     const t = setup();
-    t.log.configure(() => ({}), () => true);
+    t.log.configure(
+      () => ({}),
+      () => true,
+    );
     for (let i = 0; i < count; i++) {
       t.clock.now += 1000;
       t.log.record('heartbeat');
@@ -204,7 +224,10 @@ describe('DiagnosticsLog.flush', () => {
       build: () => 'dev',
       endpoint: '/api/diagnostics',
     });
-    hanging.configure(() => ({}), () => true);
+    hanging.configure(
+      () => ({}),
+      () => true,
+    );
     hanging.record('boot');
     const flushing = hanging.flush();
     vi.advanceTimersByTime(4999);
@@ -219,7 +242,10 @@ describe('DiagnosticsLog.flush', () => {
     { name: 'the browser is offline', allowed: true, online: false },
   ])('uploads nothing while $name', async ({ allowed, online }) => {
     const t = setup(undefined, { online: () => online });
-    t.log.configure(() => ({}), () => allowed);
+    t.log.configure(
+      () => ({}),
+      () => allowed,
+    );
     t.log.record('boot');
     await t.log.flush();
     await t.log.flush(true);
@@ -260,7 +286,9 @@ describe('DiagnosticsLog.install', () => {
   function installed(options: { allowed?: boolean; playing?: boolean; frames?: () => number | undefined } = {}) {
     const t = setup();
     const win = new EventTarget();
-    const doc: EventTarget & { visibilityState: DocumentVisibilityState } = Object.assign(new EventTarget(), { visibilityState: 'visible' as const });
+    const doc: EventTarget & { visibilityState: DocumentVisibilityState } = Object.assign(new EventTarget(), {
+      visibilityState: 'visible' as const,
+    });
     let longTask: ((ms: number) => void) | undefined;
     const page: DiagnosticsPage = {
       win,
@@ -291,7 +319,10 @@ describe('DiagnosticsLog.install', () => {
 
   it('records boot once, and page events with their fields', () => {
     const t = installed();
-    t.log.install({ context: () => ({}), allowed: () => true, frames: () => undefined, playing: () => true }, { win: t.win, doc: t.doc, observeLongTasks: () => () => undefined });
+    t.log.install(
+      { context: () => ({}), allowed: () => true, frames: () => undefined, playing: () => true },
+      { win: t.win, doc: t.doc, observeLongTasks: () => () => undefined },
+    );
     t.win.dispatchEvent(Object.assign(new Event('error'), { error: new TypeError('x'), lineno: 12, colno: 7 }));
     t.win.dispatchEvent(Object.assign(new Event('unhandledrejection'), { reason: new DOMException('x', 'AbortError') }));
     t.win.dispatchEvent(new Event('offline'));
@@ -382,8 +413,20 @@ describe('DiagnosticsLog.download', () => {
     t.log.record('boot');
     const clicked: { download: string; href: string }[] = [];
     let saved: Blob | undefined;
-    vi.stubGlobal('URL', Object.assign(Object.create(URL) as typeof URL, { createObjectURL: (blob: Blob) => ((saved = blob), 'blob:report'), revokeObjectURL: () => undefined }));
-    const link = { href: '', download: '', style: { display: '' }, click: () => clicked.push({ download: link.download, href: link.href }), remove: () => undefined };
+    vi.stubGlobal(
+      'URL',
+      Object.assign(Object.create(URL) as typeof URL, {
+        createObjectURL: (blob: Blob) => ((saved = blob), 'blob:report'),
+        revokeObjectURL: () => undefined,
+      }),
+    );
+    const link = {
+      href: '',
+      download: '',
+      style: { display: '' },
+      click: () => clicked.push({ download: link.download, href: link.href }),
+      remove: () => undefined,
+    };
     const doc = { createElement: () => link, body: { append: () => undefined } } as unknown as Document;
     t.log.download(doc);
     vi.unstubAllGlobals();

@@ -4,14 +4,7 @@
 // storage and network failures are swallowed.
 import { installHooks, type DiagnosticContext, type DiagnosticsPage, type InstallOptions } from './install';
 import { TokenBucket } from '@zarn/contract';
-import {
-  cleanData,
-  errorCode,
-  isDiagnosticEvent,
-  type DiagnosticData,
-  type DiagnosticEvent,
-  type DiagnosticRecord,
-} from './records';
+import { cleanData, errorCode, isDiagnosticEvent, type DiagnosticData, type DiagnosticEvent, type DiagnosticRecord } from './records';
 
 export const RING_SIZE = 128;
 export const BATCH_SIZE = 16;

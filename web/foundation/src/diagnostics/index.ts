@@ -48,8 +48,7 @@ export const diagnostics = new DiagnosticsLog(browserDiagnosticsEnv());
 export function installDiagnostics(store: AppStore): () => void {
   return diagnostics.install(
     {
-      context: () =>
-        pageContext(store.get(), { visible: document.visibilityState === 'visible', online: navigator.onLine }),
+      context: () => pageContext(store.get(), { visible: document.visibilityState === 'visible', online: navigator.onLine }),
       allowed: () => store.get().meId > 0 || store.get().kind !== '',
       frames: () => liveSources.render?.frames(),
       playing: () => store.get().phase === 'play',

@@ -10,7 +10,10 @@ import { storeFromStorage } from '../store/initialState';
 let store: AppStore;
 let slug: string;
 function makeDeps() {
-  const routing = { switchSpace: vi.fn<(slug: string, name?: string, via?: string) => void>(), loadSpaces: vi.fn(() => Promise.resolve(true)) };
+  const routing = {
+    switchSpace: vi.fn<(slug: string, name?: string, via?: string) => void>(),
+    loadSpaces: vi.fn(() => Promise.resolve(true)),
+  };
   return { store, routing, currentSlug: () => slug } satisfies DoorDeps;
 }
 let deps: ReturnType<typeof makeDeps>;
@@ -93,7 +96,11 @@ describe('passGate', () => {
 
   it.each([
     ['401 opens the sign-in prompt', json({ code: 'auth' }, 401), { authPrompt: { reason: 'needed' }, toast: '' }],
-    ['another failure shows the door error', json({ code: 'closed' }, 403), { authPrompt: null, toast: 'The door did not open. Step out and walk in again.' }],
+    [
+      'another failure shows the door error',
+      json({ code: 'closed' }, 403),
+      { authPrompt: null, toast: 'The door did not open. Step out and walk in again.' },
+    ],
   ])('%s and stays', async (_name, answer, expected) => {
     fakeApi({ 'POST /api/spaces/lab/join': answer });
     await passGate(deps, 'join');
@@ -102,8 +109,20 @@ describe('passGate', () => {
   });
 
   it.each([
-    ['went to another space', () => { slug = 'elsewhere'; }, 1],
-    ['became someone else', () => { store.patch({ meId: 9 }); }, 0],
+    [
+      'went to another space',
+      () => {
+        slug = 'elsewhere';
+      },
+      1,
+    ],
+    [
+      'became someone else',
+      () => {
+        store.patch({ meId: 9 });
+      },
+      0,
+    ],
   ])('a join answered after the user %s is dropped', async (_name, moveOn, listReloads) => {
     fakeApi({
       'POST /api/spaces/lab/join': () => {

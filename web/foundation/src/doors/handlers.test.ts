@@ -7,6 +7,12 @@ setUpSessionTests();
 
 describe('OfficeSession handlers', () => {
   itHandles([
-    { name: 'gate runs the door flow', messages: [{ t: 'gate', i: 2 }], check: (t) => { expect(t.requests).toContain('gate 2'); } },
+    {
+      name: 'gate runs the door flow',
+      messages: [{ t: 'gate', i: 2 }],
+      check: (t) => {
+        expect(t.requests).toContain('gate 2');
+      },
+    },
   ]);
 });

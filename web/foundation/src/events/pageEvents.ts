@@ -74,16 +74,12 @@ type DetailArgs<N extends PageEventName> = undefined extends PageEventDetails[N]
 // Dispatches on window; returns false when a listener cancelled the event.
 export function sendPageEvent<N extends PageEventName>(name: N, ...[detail]: DetailArgs<N>): boolean {
   const cancelable = CANCELABLE.has(name);
-  const event =
-    detail === undefined ? new Event(name, { cancelable }) : new CustomEvent(name, { detail, cancelable });
+  const event = detail === undefined ? new Event(name, { cancelable }) : new CustomEvent(name, { detail, cancelable });
   return window.dispatchEvent(event);
 }
 
 // Listens on window; returns the function that stops listening.
-export function onPageEvent<N extends PageEventName>(
-  name: N,
-  listener: (detail: PageEventDetails[N], event: Event) => void,
-): () => void {
+export function onPageEvent<N extends PageEventName>(name: N, listener: (detail: PageEventDetails[N], event: Event) => void): () => void {
   const handler = (event: Event) => {
     listener((event instanceof CustomEvent ? event.detail : undefined) as PageEventDetails[N], event);
   };

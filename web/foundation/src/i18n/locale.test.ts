@@ -1,16 +1,7 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { failWrites, restoreStorage } from '../test/storageFault';
-import {
-  chooseInitialLocale,
-  currentLocale,
-  hasKey,
-  initLocale,
-  localizeAreaName,
-  setLocale,
-  subscribe,
-  translate,
-} from './locale';
+import { chooseInitialLocale, currentLocale, hasKey, initLocale, localizeAreaName, setLocale, subscribe, translate } from './locale';
 import type { MessageKey } from './keys';
 import { en, ru } from './tables';
 
@@ -28,11 +19,14 @@ describe('translation tables', () => {
   });
 
   it('have every key that the page code and the world model name', () => {
-    const sources = import.meta.glob<string>(['../**/*.{ts,tsx}', '../../../world/src/**/*.ts', '!../**/*.test.{ts,tsx}', '!../../../world/src/**/*.test.ts', '!./messages/**'], {
-      query: '?raw',
-      import: 'default',
-      eager: true,
-    });
+    const sources = import.meta.glob<string>(
+      ['../**/*.{ts,tsx}', '../../../world/src/**/*.ts', '!../**/*.test.{ts,tsx}', '!../../../world/src/**/*.test.ts', '!./messages/**'],
+      {
+        query: '?raw',
+        import: 'default',
+        eager: true,
+      },
+    );
     const namespaces = new Set(Object.keys(en).map((key) => key.split('.')[0]));
     const used = new Set<string>();
     expect(Object.keys(sources).length).toBeGreaterThan(20);

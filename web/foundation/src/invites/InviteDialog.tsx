@@ -29,7 +29,8 @@ export function LinkField({ link }: { readonly link: string }) {
   );
 }
 
-type State = { readonly stage: 'making' } | { readonly stage: 'failed' } | { readonly stage: 'done'; readonly link: string; readonly copied: boolean };
+type State =
+  { readonly stage: 'making' } | { readonly stage: 'failed' } | { readonly stage: 'done'; readonly link: string; readonly copied: boolean };
 
 export function InviteDialog({ onClose, clipboard }: { readonly onClose: () => void; readonly clipboard?: Clipboard }) {
   const [state, setState] = useState<State>({ stage: 'making' });

@@ -4,7 +4,10 @@ import type { Pairs } from '../i18n/messages/pairs';
 export const invitesTexts = {
   'invite.guest': ['Invite to office', 'Пригласить в офис'],
   'invite.copied': ['Link copied', 'Ссылка скопирована'],
-  'invite.copyFailed': ['Could not copy the link. Select it and copy it manually.', 'Не удалось скопировать ссылку. Выделите её и скопируйте вручную.'],
+  'invite.copyFailed': [
+    'Could not copy the link. Select it and copy it manually.',
+    'Не удалось скопировать ссылку. Выделите её и скопируйте вручную.',
+  ],
   'invite.failed': ['Could not make a guest link', 'Не удалось создать гостевую ссылку'],
   'invite.link': ['Invitation link', 'Ссылка-приглашение'],
   'invite.title': ['Invitations', 'Приглашения'],

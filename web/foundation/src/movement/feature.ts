@@ -23,7 +23,15 @@ declare module '../store/appState' {
 export const movementFeature = {
   name: 'movement',
   texts: movementTexts,
-  initialState: () => ({ currentArea: '', currentAreaIndex: -1, floor: 0, running: false, following: null, leadRequest: null, nearby: null }),
+  initialState: () => ({
+    currentArea: '',
+    currentAreaIndex: -1,
+    floor: 0,
+    running: false,
+    following: null,
+    leadRequest: null,
+    nearby: null,
+  }),
   handlers: movementHandlers,
   senders: movementSenders,
   // The world pauses while the page is hidden and catches up when shown.

@@ -81,5 +81,4 @@ export const movementHandlers = {
     const key = choice(HOME_TEXTS, message.k);
     if (key) ctx.store.toast(ctx.t(key));
   },
-
 } satisfies HandlerTable;

@@ -4,4 +4,10 @@
 export type PersonRef = { readonly id: number; readonly name: string };
 
 // The interactive object next to the member.
-export type NearbyObject = { readonly index: number; readonly kind: string; readonly label: string; readonly x: number; readonly y: number };
+export type NearbyObject = {
+  readonly index: number;
+  readonly kind: string;
+  readonly label: string;
+  readonly x: number;
+  readonly y: number;
+};

@@ -13,7 +13,10 @@ export const peopleGreeting: GreetingPart = {
     const people = peopleOf(message.roster);
     // The status of a reconnect is the page's own (re-sent below); the first
     // greeting tells what the service knows.
-    const status: Status = first && typeof message.status === 'string' && (STATUSES as readonly string[]).includes(message.status) ? (message.status as Status) : before.status;
+    const status: Status =
+      first && typeof message.status === 'string' && (STATUSES as readonly string[]).includes(message.status)
+        ? (message.status as Status)
+        : before.status;
     return {
       status,
       roster: new Map(people.map((person) => [person.id, person])),

@@ -8,14 +8,24 @@ setUpSessionTests();
 
 describe('OfficeSession sending methods', () => {
   itSends([
-    { name: 'emote', call: (t) => { t.session.emote(4); }, sent: { t: 'emo', n: 4 } },
+    {
+      name: 'emote',
+      call: (t) => {
+        t.session.emote(4);
+      },
+      sent: { t: 'emo', n: 4 },
+    },
     { name: 'hand', call: (t) => t.session.hand(true), sent: { t: 'hand', b: true } },
     { name: 'toggleHand (roster says lowered)', call: (t) => t.session.toggleHand(), sent: { t: 'hand', b: true } },
     { name: 'wave', call: (t) => t.session.wave(7), sent: { t: 'wave', id: 7 } },
     { name: 'setStatus', call: (t) => t.session.setStatus('invisible'), sent: { t: 'st', v: 'invisible' } },
     { name: 'setConsent', call: (t) => t.session.setConsent(true), sent: { t: 'consent', b: true } },
     { name: 'note', call: (t) => t.session.note('  In a meeting  '), sent: { t: 'note', text: 'In a meeting' } },
-    { name: 'syncNearby', call: (t) => t.session.syncNearby(), sent: { t: 'nearby', nearby: { mode: 'none', listen: false, share: false, background: false } } },
+    {
+      name: 'syncNearby',
+      call: (t) => t.session.syncNearby(),
+      sent: { t: 'nearby', nearby: { mode: 'none', listen: false, share: false, background: false } },
+    },
     { name: 'reportActivity', call: (t) => t.session.reportActivity('code'), sent: { t: 'activity', v: 'code' } },
   ]);
 
@@ -28,7 +38,12 @@ describe('OfficeSession sending methods', () => {
     t.advance(1000);
     // The roster still shows the hand down.
     t.session.toggleHand();
-    expect(t.sent().filter((m) => m['t'] === 'hand').map((m) => m['b'])).toEqual([true, false, true]);
+    expect(
+      t
+        .sent()
+        .filter((m) => m['t'] === 'hand')
+        .map((m) => m['b']),
+    ).toEqual([true, false, true]);
   });
 });
 
@@ -39,11 +54,24 @@ describe('OfficeSession roster', () => {
     await settle();
     const loads = () => t.requests.filter((r) => r === '/api/members').length;
     expect(loads()).toBe(1);
-    t.receive({ t: 'p', a: [{ ...ANN, s: 'busy' }, { id: 9, n: 'Cy', s: 'available', r: 'guest' }], d: [7] });
+    t.receive({
+      t: 'p',
+      a: [
+        { ...ANN, s: 'busy' },
+        { id: 9, n: 'Cy', s: 'available', r: 'guest' },
+      ],
+      d: [7],
+    });
     expect([...t.store.get().roster.keys()]).toEqual([5, 9]);
     expect(t.store.get().status).toBe('busy');
     expect(loads()).toBe(1);
-    t.receive({ t: 'p', a: [{ id: 11, n: 'Dee', s: 'available', r: 'member' }, { ...ANN, s: 'offline' }] });
+    t.receive({
+      t: 'p',
+      a: [
+        { id: 11, n: 'Dee', s: 'available', r: 'member' },
+        { ...ANN, s: 'offline' },
+      ],
+    });
     await settle();
     expect(loads()).toBe(2);
     expect(t.store.get().status).toBe('busy');
@@ -85,18 +113,32 @@ describe('OfficeSession automatic away', () => {
 
 describe('OfficeSession handlers', () => {
   itHandles([
-    { name: 'wv opens the wave card for 20 s', messages: [{ t: 'wv', from: 7, n: 'Bob' }], check: (t) => {
-      expect(t.store.get().wave).toEqual({ id: 7, name: 'Bob' });
-      expect(t.alerts.notices).toEqual(['Bob waved at you 👋']);
-      t.advance(19_999);
-      expect(t.store.get().wave).not.toBeNull();
-      t.advance(1);
-      expect(t.store.get().wave).toBeNull();
-    } },
-    { name: 'wvr "busy" toasts with the name from the roster', messages: [{ t: 'wvr', id: 7, st: 'busy' }], check: (t) => { expect(t.store.get().toast).toBe("Bob is busy and won't be disturbed."); } },
-    { name: 'friend toasts and reloads the friends', messages: [{ t: 'friend', state: 'in', n: 'Bob' }], check: (t) => {
-      expect(t.store.get().toast).toBe('Bob wants to be friends');
-      expect(t.requests).toContain('/api/friends');
-    } },
+    {
+      name: 'wv opens the wave card for 20 s',
+      messages: [{ t: 'wv', from: 7, n: 'Bob' }],
+      check: (t) => {
+        expect(t.store.get().wave).toEqual({ id: 7, name: 'Bob' });
+        expect(t.alerts.notices).toEqual(['Bob waved at you 👋']);
+        t.advance(19_999);
+        expect(t.store.get().wave).not.toBeNull();
+        t.advance(1);
+        expect(t.store.get().wave).toBeNull();
+      },
+    },
+    {
+      name: 'wvr "busy" toasts with the name from the roster',
+      messages: [{ t: 'wvr', id: 7, st: 'busy' }],
+      check: (t) => {
+        expect(t.store.get().toast).toBe("Bob is busy and won't be disturbed.");
+      },
+    },
+    {
+      name: 'friend toasts and reloads the friends',
+      messages: [{ t: 'friend', state: 'in', n: 'Bob' }],
+      check: (t) => {
+        expect(t.store.get().toast).toBe('Bob wants to be friends');
+        expect(t.requests).toContain('/api/friends');
+      },
+    },
   ]);
 });

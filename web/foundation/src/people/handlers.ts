@@ -16,7 +16,11 @@ export function personOf(raw: Readonly<Record<string, unknown>>): PersonRecord |
   const id = int(raw['id']);
   if (id <= 0 || typeof raw['n'] !== 'string') return null;
   const status = raw['s'];
-  return { ...(raw as unknown as PersonRecord), id, s: typeof status === 'string' && STATUSES.has(status) ? (status as PersonRecord['s']) : 'available' };
+  return {
+    ...(raw as unknown as PersonRecord),
+    id,
+    s: typeof status === 'string' && STATUSES.has(status) ? (status as PersonRecord['s']) : 'available',
+  };
 }
 
 export function peopleOf(value: unknown): PersonRecord[] {

@@ -88,15 +88,26 @@ describe('provider panel', () => {
   it('connecting: start, keep the flow for the tab, poll every 1800 ms, confirm with the label, then announce the change', async () => {
     const api = fakeApi({
       'GET /api/providers': LIST,
-      'POST /api/providers/google/start': { authorizeURL: 'https://accounts.google.com/o/oauth2/v2/auth?state=s', receipt: 'r1', expiresIn: 600 },
-      'POST /api/providers/google/finish': answers({ stage: 'pending' }, { stage: 'confirm', label: 'ann@example.test' }, { stage: 'connected', label: 'ann@example.test' }),
+      'POST /api/providers/google/start': {
+        authorizeURL: 'https://accounts.google.com/o/oauth2/v2/auth?state=s',
+        receipt: 'r1',
+        expiresIn: 600,
+      },
+      'POST /api/providers/google/finish': answers(
+        { stage: 'pending' },
+        { stage: 'confirm', label: 'ann@example.test' },
+        { stage: 'connected', label: 'ann@example.test' },
+      ),
     });
     const changed = vi.fn();
     const off = onPageEvent('zarn:provider-change', changed);
     await show();
     click(byText(row('google'), 'button', 'Connect'));
     await settle();
-    expect(JSON.parse(sessionStorage.getItem('zarn:provider-flow:5:google') ?? '{}')).toEqual({ receipt: 'r1', authorizeURL: 'https://accounts.google.com/o/oauth2/v2/auth?state=s' });
+    expect(JSON.parse(sessionStorage.getItem('zarn:provider-flow:5:google') ?? '{}')).toEqual({
+      receipt: 'r1',
+      authorizeURL: 'https://accounts.google.com/o/oauth2/v2/auth?state=s',
+    });
     const link = row('google').querySelector('a');
     expect(link?.textContent).toBe('Open authorization page');
     expect(link?.getAttribute('href')).toBe('https://accounts.google.com/o/oauth2/v2/auth?state=s');
@@ -119,7 +130,10 @@ describe('provider panel', () => {
   });
 
   it('a pending flow of this tab is picked up again; a refusal forgets it and says so', async () => {
-    sessionStorage.setItem('zarn:provider-flow:5:google', JSON.stringify({ receipt: 'r9', authorizeURL: 'https://accounts.google.com/o/oauth2/v2/auth' }));
+    sessionStorage.setItem(
+      'zarn:provider-flow:5:google',
+      JSON.stringify({ receipt: 'r9', authorizeURL: 'https://accounts.google.com/o/oauth2/v2/auth' }),
+    );
     const api = fakeApi({ 'GET /api/providers': LIST, 'POST /api/providers/google/finish': { stage: 'denied' } });
     await show();
     expect(row('google').textContent).toContain('Waiting for you to allow access');
@@ -143,7 +157,9 @@ describe('provider panel', () => {
       await show();
       click(byText(row('google'), 'button', 'Connect'));
       await settle();
-      expect(posted.map((message) => JSON.parse(message) as unknown)).toEqual([{ cmd: 'openProvider', url: 'https://accounts.google.com/o/oauth2/v2/auth?x=1' }]);
+      expect(posted.map((message) => JSON.parse(message) as unknown)).toEqual([
+        { cmd: 'openProvider', url: 'https://accounts.google.com/o/oauth2/v2/auth?x=1' },
+      ]);
     } finally {
       delete win['ipc'];
       delete win['__ZARN_WINDOWS_CAPABILITIES__'];
@@ -167,11 +183,17 @@ describe('provider panel', () => {
     expect(box()?.checked).toBe(true);
     await settle();
     expect(box()?.checked).toBe(false);
-    expect(row('spotify').querySelector('.provider-message')?.textContent).toBe('The request could not be completed. Check access and try again.');
+    expect(row('spotify').querySelector('.provider-message')?.textContent).toBe(
+      'The request could not be completed. Check access and try again.',
+    );
   });
 
   it.each([
-    ['says where to remove the authorisation when the provider keeps it', { checkProviderPermissions: true }, "Disconnected from Zarn. You can remove the provider's authorization in your account settings."],
+    [
+      'says where to remove the authorisation when the provider keeps it',
+      { checkProviderPermissions: true },
+      "Disconnected from Zarn. You can remove the provider's authorization in your account settings.",
+    ],
     ['says nothing more otherwise', { checkProviderPermissions: false }, ''],
     ['a failure', json({ code: 'not_connected' }, 409), 'The request could not be completed. Check access and try again.'],
   ])('disconnecting %s', async (_name, answer, text) => {

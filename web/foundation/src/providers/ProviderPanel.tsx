@@ -63,7 +63,10 @@ function ProviderRow({ provider, connection, userId }: RowProps) {
   const [confirming, setConfirming] = useState<Confirming | null>(null);
   // A changed setting shows at once; the override holds until the list is
   // reloaded (a new connection record) or the change failed.
-  const [override, setOverride] = useState<{ readonly base: ProviderConnection; readonly values: Partial<Record<ProviderSettingKey, boolean>> } | null>(null);
+  const [override, setOverride] = useState<{
+    readonly base: ProviderConnection;
+    readonly values: Partial<Record<ProviderSettingKey, boolean>>;
+  } | null>(null);
   const [message, setMessage] = useState('');
   const [busy, setBusy] = useState(false);
   const running = useRef(false);

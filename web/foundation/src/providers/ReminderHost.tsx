@@ -10,7 +10,9 @@ import { CalendarReminders, quietRuleHolds } from './reminders';
 const delivery = browserDeliveryStore();
 
 export function ReminderHost() {
-  const active = useStore((state) => state.phase === 'play' && state.ready && state.kind !== 'guest' && state.role !== 'guest' && state.meId > 0);
+  const active = useStore(
+    (state) => state.phase === 'play' && state.ready && state.kind !== 'guest' && state.role !== 'guest' && state.meId > 0,
+  );
   const userId = useStore((state) => state.meId);
   useEffect(() => {
     if (!active) return undefined;

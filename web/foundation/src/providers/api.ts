@@ -67,8 +67,13 @@ export async function loadProviders(ms: number = LIST_TIMEOUT_MS, outer?: AbortS
 
 export async function startConnection(provider: ProviderId): Promise<ProviderStartResult> {
   const answer = await providerRequest(`/${provider}/start`, 'POST', {});
-  if (!isPlainObject(answer) || typeof answer['authorizeURL'] !== 'string' || typeof answer['receipt'] !== 'string') throw new Error('not a start answer');
-  return { authorizeURL: answer['authorizeURL'], receipt: answer['receipt'], expiresIn: typeof answer['expiresIn'] === 'number' ? answer['expiresIn'] : 0 };
+  if (!isPlainObject(answer) || typeof answer['authorizeURL'] !== 'string' || typeof answer['receipt'] !== 'string')
+    throw new Error('not a start answer');
+  return {
+    authorizeURL: answer['authorizeURL'],
+    receipt: answer['receipt'],
+    expiresIn: typeof answer['expiresIn'] === 'number' ? answer['expiresIn'] : 0,
+  };
 }
 
 export async function finishConnection(provider: ProviderId, receipt: string, confirm: boolean): Promise<ProviderFinishResult> {

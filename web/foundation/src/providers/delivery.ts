@@ -45,7 +45,8 @@ export class IndexedDbDeliveryStore implements DeliveryStore {
     this.db ??= new Promise<IDBDatabase>((resolve, reject) => {
       const opening = this.factory.open(CALENDAR_DELIVERY_DB.name, 1);
       opening.onupgradeneeded = () => {
-        if (!opening.result.objectStoreNames.contains(CALENDAR_DELIVERY_DB.store)) opening.result.createObjectStore(CALENDAR_DELIVERY_DB.store);
+        if (!opening.result.objectStoreNames.contains(CALENDAR_DELIVERY_DB.store))
+          opening.result.createObjectStore(CALENDAR_DELIVERY_DB.store);
       };
       opening.onsuccess = () => {
         resolve(opening.result);
@@ -120,7 +121,9 @@ const DEVICE_SHAPE = /^[A-Za-z0-9_-]{43}$/u;
 
 // The device id of this browser for this user, made on first use.
 export function deviceId(store: DeliveryStore, userId: number): Promise<string> {
-  return store.update(`device:${userId}`, (current) => (typeof current === 'string' && DEVICE_SHAPE.test(current) ? current : newDeviceId()));
+  return store.update(`device:${userId}`, (current) =>
+    typeof current === 'string' && DEVICE_SHAPE.test(current) ? current : newDeviceId(),
+  );
 }
 
 type Holds = Record<string, number>;
@@ -133,7 +136,13 @@ function liveHolds(current: unknown, now: number): Holds {
 }
 
 // Of `keys`, those no tab has claimed within `holdMs`; they are claimed now.
-async function claim(store: DeliveryStore, record: string, keys: readonly string[], now: number, holdMs: number): Promise<ReadonlySet<string>> {
+async function claim(
+  store: DeliveryStore,
+  record: string,
+  keys: readonly string[],
+  now: number,
+  holdMs: number,
+): Promise<ReadonlySet<string>> {
   const fresh = new Set<string>();
   await store.update(record, (current) => {
     fresh.clear();
@@ -149,14 +158,25 @@ async function claim(store: DeliveryStore, record: string, keys: readonly string
 }
 
 // Receipts of reminders that no tab showed in the last 60000 ms.
-export function claimReceipts(store: DeliveryStore, userId: number, receipts: readonly string[], now: number): Promise<ReadonlySet<string>> {
+export function claimReceipts(
+  store: DeliveryStore,
+  userId: number,
+  receipts: readonly string[],
+  now: number,
+): Promise<ReadonlySet<string>> {
   return claim(store, `receipts:${userId}`, receipts, now, RECEIPT_HOLD_MS);
 }
 
 // Whether this tab may announce a calendar event start: at most once in
 // 30000 ms across the user's tabs, whichever way the event arrived
 // (`source` "google" for provider reminders).
-export async function claimEventDelivery(store: DeliveryStore, userId: number, source: string, eventKey: string, now: number): Promise<boolean> {
+export async function claimEventDelivery(
+  store: DeliveryStore,
+  userId: number,
+  source: string,
+  eventKey: string,
+  now: number,
+): Promise<boolean> {
   const key = `${source}:${eventKey}`;
   return (await claim(store, `events:${userId}`, [key], now, EVENT_HOLD_MS)).has(key);
 }

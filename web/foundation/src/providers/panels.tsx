@@ -47,7 +47,10 @@ export function profileOf(body: unknown): ProviderProfile | null {
   const pulls = Array.isArray(body['pulls'])
     ? body['pulls'].filter(
         (pull): pull is ProviderPull =>
-          isPlainObject(pull) && typeof pull['number'] === 'number' && typeof pull['title'] === 'string' && typeof pull['html_url'] === 'string',
+          isPlainObject(pull) &&
+          typeof pull['number'] === 'number' &&
+          typeof pull['title'] === 'string' &&
+          typeof pull['html_url'] === 'string',
       )
     : [];
   return { track, pulls: pulls.map(({ number, title, html_url }) => ({ number, title, html_url })) };
@@ -128,7 +131,11 @@ export const pullsResource = new ProviderResource<unknown>(
 export function useProviderResource<T>(resource: ProviderResource<T>, key: string): ResourceState<T> {
   // An answer belongs to its key: until the first answer for a new key, a
   // cached one stands in.
-  const [state, setState] = useState<ResourceState<T> & { readonly key: string }>(() => ({ key, value: resource.cached(key, Date.now())?.value ?? null, failed: false }));
+  const [state, setState] = useState<ResourceState<T> & { readonly key: string }>(() => ({
+    key,
+    value: resource.cached(key, Date.now())?.value ?? null,
+    failed: false,
+  }));
   useEffect(() => {
     let generation = 0;
     let live = true;
@@ -171,7 +178,9 @@ export function ProfileProviders({ personId }: { readonly personId: number }) {
   if (!value || (value.track === null && value.pulls.length === 0)) return null;
   const { track, pulls } = value;
   const trackAddress = track ? spotifyTrackAddress(track.id) : null;
-  const trackText = track ? translate('provider.track', { name: track.name, artists: track.artists.map((artist) => artist.name).join(', ') }) : '';
+  const trackText = track
+    ? translate('provider.track', { name: track.name, artists: track.artists.map((artist) => artist.name).join(', ') })
+    : '';
   return (
     <div className="provider-profile">
       {track && (
@@ -217,7 +226,10 @@ function SourceBody({ source }: { readonly source: unknown }) {
   if (typeof source === 'string') return <pre className="pull-source">{source}</pre>;
   if (isPlainObject(source) && typeof source['title'] === 'string') {
     const address = typeof source['html_url'] === 'string' && isGitHubAddress(source['html_url']) ? source['html_url'] : null;
-    const text = typeof source['number'] === 'number' ? translate('provider.pull', { number: source['number'], title: source['title'] }) : source['title'];
+    const text =
+      typeof source['number'] === 'number'
+        ? translate('provider.pull', { number: source['number'], title: source['title'] })
+        : source['title'];
     const body = typeof source['body'] === 'string' ? source['body'] : '';
     return (
       <>

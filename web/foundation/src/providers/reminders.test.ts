@@ -5,7 +5,15 @@ import { setLocale } from '../i18n/locale';
 import type { AppStore } from '../store/appStore';
 import { storeFromStorage } from '../store/initialState';
 import { answers, fakeApi, json } from '../test/fakeApi';
-import { claimEventDelivery, claimReceipts, deviceId, FallbackDeliveryStore, MemoryDeliveryStore, newDeviceId, type DeliveryStore } from './delivery';
+import {
+  claimEventDelivery,
+  claimReceipts,
+  deviceId,
+  FallbackDeliveryStore,
+  MemoryDeliveryStore,
+  newDeviceId,
+  type DeliveryStore,
+} from './delivery';
 import { CalendarReminders, nextPollSeconds } from './reminders';
 
 const CONNECTED = { connections: { google: { available: true, connected: true, reconnect: false, label: 'ann@example.test' } } };
@@ -132,10 +140,17 @@ describe('calendar reminders', () => {
 
   it.each([
     ['sounds off', { sounds: false }, {}],
-    ['quiet during a call', { quietInCall: true }, { conv: { kind: 'r', area: 'aurora', meeting: false, name: 'Aurora', members: [1], state: 'live', chatKey: 1 } as const }],
+    [
+      'quiet during a call',
+      { quietInCall: true },
+      { conv: { kind: 'r', area: 'aurora', meeting: false, name: 'Aurora', members: [1], state: 'live', chatKey: 1 } as const },
+    ],
   ])('no sound with %s', async (_name, settings, patch) => {
     store.patch({ settings: { ...store.get().settings, ...settings }, ...patch });
-    fakeApi({ 'GET /api/providers': CONNECTED, 'POST /api/providers/reminders': { next: 60, notices: [{ receipt: 'g1-s', mirror: false, offset: 0, title: 'T', sound: true }] } });
+    fakeApi({
+      'GET /api/providers': CONNECTED,
+      'POST /api/providers/reminders': { next: 60, notices: [{ receipt: 'g1-s', mirror: false, offset: 0, title: 'T', sound: true }] },
+    });
     const { playSound, reminders } = start();
     await vi.advanceTimersByTimeAsync(0);
     expect(playSound).not.toHaveBeenCalled();

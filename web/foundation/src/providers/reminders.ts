@@ -22,7 +22,10 @@ export function remindersOf(body: unknown): { next: number | null; notices: Remi
   if (!isPlainObject(body)) return { next: null, notices: [] };
   const next = typeof body['next'] === 'number' && Number.isFinite(body['next']) ? body['next'] : null;
   const notices = Array.isArray(body['notices'])
-    ? body['notices'].filter((notice): notice is ReminderNotice => isPlainObject(notice) && typeof notice['receipt'] === 'string' && typeof notice['title'] === 'string')
+    ? body['notices'].filter(
+        (notice): notice is ReminderNotice =>
+          isPlainObject(notice) && typeof notice['receipt'] === 'string' && typeof notice['title'] === 'string',
+      )
     : [];
   return { next, notices };
 }
@@ -146,7 +149,12 @@ export class CalendarReminders {
     const now = Date.now();
     let fresh: ReadonlySet<string>;
     try {
-      fresh = await claimReceipts(delivery, userId, notices.map((notice) => notice.receipt), now);
+      fresh = await claimReceipts(
+        delivery,
+        userId,
+        notices.map((notice) => notice.receipt),
+        now,
+      );
     } catch {
       fresh = new Set(notices.map((notice) => notice.receipt));
     }
@@ -163,6 +171,7 @@ export class CalendarReminders {
     const title = translate('provider.reminder.title');
     for (const text of texts) this.env.notify(title, text);
     const state = store.get();
-    if (shown.some((notice) => notice.sound) && state.settings.sounds && !quietRuleHolds(state)) this.env.playSound(state.settings.notifyVolume);
+    if (shown.some((notice) => notice.sound) && state.settings.sounds && !quietRuleHolds(state))
+      this.env.playSound(state.settings.notifyVolume);
   }
 }

@@ -3,7 +3,10 @@ import type { Pairs } from '../i18n/messages/pairs';
 
 export const providersTexts = {
   'provider.title': ['Connected accounts', 'Подключённые аккаунты'],
-  'provider.guest': ['Sign in as an office member to connect a personal account.', 'Войдите как участник офиса, чтобы подключить личный аккаунт.'],
+  'provider.guest': [
+    'Sign in as an office member to connect a personal account.',
+    'Войдите как участник офиса, чтобы подключить личный аккаунт.',
+  ],
   'provider.loading': ['Loading your connections…', 'Загружаем подключения…'],
   'provider.loadFailed': ['Could not load your connections.', 'Не удалось загрузить подключения.'],
   'provider.retry': ['Retry', 'Повторить'],
@@ -16,7 +19,10 @@ export const providersTexts = {
   'provider.connected': ['Connected', 'Подключено'],
   'provider.connect': ['Connect', 'Подключить'],
   'provider.openAuthorization': ['Open authorization page', 'Открыть страницу авторизации'],
-  'provider.waiting': ['Waiting for you to allow access on the authorization page…', 'Ждём, пока вы разрешите доступ на странице авторизации…'],
+  'provider.waiting': [
+    'Waiting for you to allow access on the authorization page…',
+    'Ждём, пока вы разрешите доступ на странице авторизации…',
+  ],
   'provider.confirmTitle': ['Connect {name}', 'Подключить {name}'],
   'provider.confirmAccount': ['Account: {label}', 'Аккаунт: {label}'],
   'provider.confirm': ['Connect', 'Подключить'],
@@ -27,8 +33,14 @@ export const providersTexts = {
     "Disconnected from Zarn. You can remove the provider's authorization in your account settings.",
     'Отключено от Zarn. Разрешение можно отозвать в настройках аккаунта у сервиса.',
   ],
-  'provider.failed': ['The request could not be completed. Check access and try again.', 'Не удалось выполнить запрос. Проверьте доступ и попробуйте ещё раз.'],
-  'provider.reconnect': ['Authorization expired. Connect your account again to resume.', 'Срок авторизации истёк. Подключите аккаунт снова, чтобы продолжить.'],
+  'provider.failed': [
+    'The request could not be completed. Check access and try again.',
+    'Не удалось выполнить запрос. Проверьте доступ и попробуйте ещё раз.',
+  ],
+  'provider.reconnect': [
+    'Authorization expired. Connect your account again to resume.',
+    'Срок авторизации истёк. Подключите аккаунт снова, чтобы продолжить.',
+  ],
   'provider.setting.before': ['Remind me five minutes before an event', 'Напоминать за пять минут до события'],
   'provider.setting.start': ['Remind me when an event starts', 'Напоминать в начале события'],
   'provider.setting.sound': ['Play a sound with reminders', 'Звук при напоминаниях'],

@@ -256,7 +256,11 @@ describe('RealtimeSocket heartbeat', () => {
 
 describe('socketUrl', () => {
   it.each([
-    { protocol: 'https:', query: 'space=team&via=https%3A%2F%2Fother.test', url: 'wss://office.test/ws?space=team&via=https%3A%2F%2Fother.test&diag=0123456789abcdef01234567' },
+    {
+      protocol: 'https:',
+      query: 'space=team&via=https%3A%2F%2Fother.test',
+      url: 'wss://office.test/ws?space=team&via=https%3A%2F%2Fother.test&diag=0123456789abcdef01234567',
+    },
     { protocol: 'http:', query: 'space=team', url: 'ws://office.test/ws?space=team&diag=0123456789abcdef01234567' },
     { protocol: 'http:', query: '', url: 'ws://office.test/ws?diag=0123456789abcdef01234567' },
   ])('$protocol with "$query"', ({ protocol, query, url }) => {

@@ -26,27 +26,60 @@ describe('OfficeSession handlers', () => {
   });
 
   itHandles([
-    { name: 'knk stores the knock with its cue and notice; knk done clears it', messages: [{ t: 'knk', id: 7, n: 'Bob', a: 'Aurora room' }], check: (t) => {
-      expect(t.store.get().knock).toEqual({ id: 7, name: 'Bob', area: 'Aurora room' });
-      expect(t.alerts.cues).toEqual(['knock']);
-      expect(t.alerts.notices).toEqual(['Knock · Aurora room']);
-      t.receive({ t: 'knk', id: 8, done: true });
-      expect(t.store.get().knock).not.toBeNull();
-      t.receive({ t: 'knk', id: 7, done: true });
-      expect(t.store.get().knock).toBeNull();
-    } },
-    { name: 'knr "ok" toasts the entry', messages: [{ t: 'knr', st: 'ok', a: 'Aurora room' }], check: (t) => { expect(t.store.get().toast).toBe('You can now enter Aurora room.'); } },
-    { name: 'knr "wait" toasts the wait', messages: [{ t: 'knr', st: 'wait', a: 'Aurora room' }], check: (t) => { expect(t.store.get().toast).toBe('Knocking on Aurora room. Waiting for an answer…'); } },
-    { name: 'deny and ac update locks, denials and counts', messages: [{ t: 'deny', d: [1], lk: [0, 1] }, { t: 'ac', c: [0, 12] }], check: (t) => {
-      expect(t.store.get().locked).toEqual([0, 1]);
-      expect([...(t.session.world?.deny ?? [])]).toEqual([1]);
-      expect(t.store.get().areaCounts).toEqual([0, 12]);
-    } },
-    { name: 'obj opens the object', messages: [{ t: 'obj', k: 'note', l: 'Menu', d: 'Soup' }], check: (t) => { expect(t.store.get().object).toEqual({ k: 'note', l: 'Menu', d: 'Soup' }); } },
-    { name: 'office renames the office and reloads the spaces', messages: [{ t: 'office', n: 'New name' }], check: (t) => {
-      expect(t.store.get().office).toBe('New name');
-      expect(t.store.get().space.name).toBe('New name');
-      expect(t.router.spaces).toBe(1);
-    } },
+    {
+      name: 'knk stores the knock with its cue and notice; knk done clears it',
+      messages: [{ t: 'knk', id: 7, n: 'Bob', a: 'Aurora room' }],
+      check: (t) => {
+        expect(t.store.get().knock).toEqual({ id: 7, name: 'Bob', area: 'Aurora room' });
+        expect(t.alerts.cues).toEqual(['knock']);
+        expect(t.alerts.notices).toEqual(['Knock · Aurora room']);
+        t.receive({ t: 'knk', id: 8, done: true });
+        expect(t.store.get().knock).not.toBeNull();
+        t.receive({ t: 'knk', id: 7, done: true });
+        expect(t.store.get().knock).toBeNull();
+      },
+    },
+    {
+      name: 'knr "ok" toasts the entry',
+      messages: [{ t: 'knr', st: 'ok', a: 'Aurora room' }],
+      check: (t) => {
+        expect(t.store.get().toast).toBe('You can now enter Aurora room.');
+      },
+    },
+    {
+      name: 'knr "wait" toasts the wait',
+      messages: [{ t: 'knr', st: 'wait', a: 'Aurora room' }],
+      check: (t) => {
+        expect(t.store.get().toast).toBe('Knocking on Aurora room. Waiting for an answer…');
+      },
+    },
+    {
+      name: 'deny and ac update locks, denials and counts',
+      messages: [
+        { t: 'deny', d: [1], lk: [0, 1] },
+        { t: 'ac', c: [0, 12] },
+      ],
+      check: (t) => {
+        expect(t.store.get().locked).toEqual([0, 1]);
+        expect([...(t.session.world?.deny ?? [])]).toEqual([1]);
+        expect(t.store.get().areaCounts).toEqual([0, 12]);
+      },
+    },
+    {
+      name: 'obj opens the object',
+      messages: [{ t: 'obj', k: 'note', l: 'Menu', d: 'Soup' }],
+      check: (t) => {
+        expect(t.store.get().object).toEqual({ k: 'note', l: 'Menu', d: 'Soup' });
+      },
+    },
+    {
+      name: 'office renames the office and reloads the spaces',
+      messages: [{ t: 'office', n: 'New name' }],
+      check: (t) => {
+        expect(t.store.get().office).toBe('New name');
+        expect(t.store.get().space.name).toBe('New name');
+        expect(t.router.spaces).toBe(1);
+      },
+    },
   ]);
 });

@@ -14,11 +14,7 @@ export function isApiAddress(address: string, origin: string): boolean {
   return address.startsWith('/api/') || address.startsWith(`${origin}/api/`);
 }
 
-export function withSpaceHeader(
-  fetchFn: typeof fetch,
-  currentSlug: () => string,
-  origin: () => string,
-): typeof fetch {
+export function withSpaceHeader(fetchFn: typeof fetch, currentSlug: () => string, origin: () => string): typeof fetch {
   return (input, init) => {
     const slug = currentSlug();
     if (slug === '' || !isApiAddress(requestUrl(input), origin())) return fetchFn(input, init);

@@ -43,7 +43,14 @@ describe('X-Space header', () => {
       calls.push({ url, headers: new Headers(init?.headers ?? (input instanceof Request ? input.headers : undefined)) });
       return Promise.resolve(new Response(null, { status: 204 }));
     });
-    return { calls, fetch: withSpaceHeader(inner, () => slug, () => ORIGIN) };
+    return {
+      calls,
+      fetch: withSpaceHeader(
+        inner,
+        () => slug,
+        () => ORIGIN,
+      ),
+    };
   }
 
   it.each([
@@ -151,7 +158,12 @@ describe('SpaceRouter', () => {
   function setup(url = '/s/alpha') {
     const win = new FakeWindow(url);
     const store = storeFromStorage();
-    store.patch({ spaces: [{ slug: 'alpha', name: 'Alpha' }, { slug: 'beta', name: 'Beta' }] });
+    store.patch({
+      spaces: [
+        { slug: 'alpha', name: 'Alpha' },
+        { slug: 'beta', name: 'Beta' },
+      ],
+    });
     const router = new SpaceRouter(win, store);
     router.installHistory();
     return { win, store, router };

@@ -137,8 +137,7 @@ export class SpaceRouter {
     }
     if (request !== this.spacesRequest || !isPlainObject(body) || !Array.isArray(body['spaces'])) return false;
     const spaces = body['spaces'].filter(
-      (entry): entry is SpaceListEntry =>
-        isPlainObject(entry) && typeof entry['slug'] === 'string' && typeof entry['name'] === 'string',
+      (entry): entry is SpaceListEntry => isPlainObject(entry) && typeof entry['slug'] === 'string' && typeof entry['name'] === 'string',
     );
     this.store.patch({ spaces, canCreateSpaces: body['canCreate'] === true });
     return true;

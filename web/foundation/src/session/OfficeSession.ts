@@ -9,7 +9,16 @@
 import { DEFAULT_SPEED, OfficeWorld } from '@zarn/world';
 import { bindKeys } from '@zarn/world/input/bindKeys';
 import type { ClientMessage, HelloMessage } from '@zarn/contract';
-import { freshSessionState, GREETING_PARTS, listenFeatures, officeReset, PAGE_HANDLERS, PAGE_SENDERS, stopFeatures, type PageSenders } from '../featureAssembly';
+import {
+  freshSessionState,
+  GREETING_PARTS,
+  listenFeatures,
+  officeReset,
+  PAGE_HANDLERS,
+  PAGE_SENDERS,
+  stopFeatures,
+  type PageSenders,
+} from '../featureAssembly';
 import type { MessageKey, MessageParams } from '../i18n/keys';
 import type { RealtimeMessage, RealtimeSocket, SocketState } from '../realtime/RealtimeSocket';
 import type { AppState, AppStore } from '../store/appStore';
@@ -28,7 +37,11 @@ import { worldEnv, worldReports, worldSends } from './worldHooks';
 export interface SessionDeps {
   readonly store: AppStore;
   readonly diagnostics: SessionDiagnostics & { recordError(event: 'js_error', error: unknown): void };
-  readonly openSocket: (onMsg: (message: RealtimeMessage) => void, onState: (state: SocketState) => void, onEvicted: (guest: boolean) => void) => RealtimeSocket;
+  readonly openSocket: (
+    onMsg: (message: RealtimeMessage) => void,
+    onState: (state: SocketState) => void,
+    onEvicted: (guest: boolean) => void,
+  ) => RealtimeSocket;
   readonly router: { currentSlug(): string; setSpace(slug: string, name: string): void; loadSpaces(): Promise<unknown> };
   // GET of a JSON resource under /api/; rejects on failure.
   readonly getJson: (path: string) => Promise<unknown>;
@@ -249,7 +262,8 @@ export class OfficeSession {
     const { store } = this.deps;
     const first = this.state.hellos === 0;
     this.state.hellos += 1;
-    const cfg: Readonly<Record<string, unknown>> = typeof message.cfg === 'object' && message.cfg !== null ? (message.cfg as Record<string, unknown>) : {};
+    const cfg: Readonly<Record<string, unknown>> =
+      typeof message.cfg === 'object' && message.cfg !== null ? (message.cfg as Record<string, unknown>) : {};
     const greeting: Greeting = { message, cfg, first, before: store.get(), meId: int(message.you), slug: this.deps.router.currentSlug() };
     const ctx = this.context();
     store.patch(Object.assign({}, ...GREETING_PARTS.map((part) => part.read?.(ctx, greeting) ?? {})) as Partial<AppState>);
@@ -267,7 +281,14 @@ export class OfficeSession {
       map,
       roster: [...state.roster.values()],
       chat: [],
-      cfg: { x: num(cfg['x']), y: num(cfg['y']), speed: num(cfg['speed'], DEFAULT_SPEED), deny, lk: indices(cfg['lk']), ...(run > 0 ? { run } : {}) },
+      cfg: {
+        x: num(cfg['x']),
+        y: num(cfg['y']),
+        speed: num(cfg['speed'], DEFAULT_SPEED),
+        deny,
+        lk: indices(cfg['lk']),
+        ...(run > 0 ? { run } : {}),
+      },
     });
     this.readyGate.arm();
     if (this.scene) this.scene.setMap(map, deny);
@@ -382,6 +403,14 @@ export class OfficeSession {
         this.cleanups.push(stop);
       },
     });
-    if (world) this.cleanups.push(bindKeys(page.win, world, { blocked: () => page.inputBlocked(), releaseAll: () => { world.releaseKeys(); } }));
+    if (world)
+      this.cleanups.push(
+        bindKeys(page.win, world, {
+          blocked: () => page.inputBlocked(),
+          releaseAll: () => {
+            world.releaseKeys();
+          },
+        }),
+      );
   }
 }

@@ -11,7 +11,8 @@ import type { SessionFeatures } from './features';
 import type { SessionPage } from './page';
 import type { OfficeScene } from './scene';
 
-export type SessionEvent = 'session_start' | 'session_stop' | 'conversation_join' | 'conversation_leave' | 'status' | 'consent' | 'media_retry';
+export type SessionEvent =
+  'session_start' | 'session_stop' | 'conversation_join' | 'conversation_leave' | 'status' | 'consent' | 'media_retry';
 
 export interface SessionDiagnostics {
   record(event: SessionEvent, data?: Readonly<Record<string, number>>): void;

@@ -51,7 +51,11 @@ export function worldReports(
       store.patch({ running: on });
     },
     nearby: (object) => {
-      store.patch({ nearby: object ? { index: object.index, kind: object.prop.t, label: object.prop.label ?? '', x: object.cell.x, y: object.cell.y } : null });
+      store.patch({
+        nearby: object
+          ? { index: object.index, kind: object.prop.t, label: object.prop.label ?? '', x: object.cell.x, y: object.cell.y }
+          : null,
+      });
     },
     knockable,
     notice: (notice) => {

@@ -20,7 +20,13 @@ function browserEnv(): NotificationEnv {
   };
 }
 
-export function showSystemNotification(state: AppState, quiet: boolean, title: string, body: string, env: NotificationEnv = browserEnv()): boolean {
+export function showSystemNotification(
+  state: AppState,
+  quiet: boolean,
+  title: string,
+  body: string,
+  env: NotificationEnv = browserEnv(),
+): boolean {
   const Native = env.Notification;
   if (!env.hidden() || !state.settings.notify || quiet || !Native || Native.permission !== 'granted') return false;
   try {

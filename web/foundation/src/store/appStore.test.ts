@@ -82,7 +82,11 @@ describe('saved records', () => {
   });
 
   it.each([
-    ['a collection outfit keeps its fields and gets pt 0', { sk: 2, co: 'astronaut', lk: [1], os: 3, pt: 5 }, { ...DEFAULT_AVATAR, sk: 2, co: 'astronaut', lk: [1], os: 3, pt: 0 }],
+    [
+      'a collection outfit keeps its fields and gets pt 0',
+      { sk: 2, co: 'astronaut', lk: [1], os: 3, pt: 5 },
+      { ...DEFAULT_AVATAR, sk: 2, co: 'astronaut', lk: [1], os: 3, pt: 0 },
+    ],
     ['no outfit gets frog and loses lk and os', { sk: 3, lk: [2], os: 1, pt: 2 }, { ...DEFAULT_AVATAR, sk: 3, co: 'frog', pt: 0 }],
     ['an empty outfit counts as none', { co: '', lk: [], os: 4 }, { ...DEFAULT_AVATAR, co: 'frog', pt: 0 }],
   ])('avatar: %s', (_name, saved, expected) => {
@@ -99,15 +103,27 @@ describe('saving', () => {
   });
 
   it.each([
-    ['saveSettings', 'slatebay.settings', (store: AppStore) => {
-      store.saveSettings({ eco: true });
-    }],
-    ['savePrefs', 'slatebay.prefs', (store: AppStore) => {
-      store.savePrefs({ micOn: false });
-    }],
-    ['saveAvatar', 'slatebay.avatar', (store: AppStore) => {
-      store.saveAvatar({ ...DEFAULT_AVATAR, sk: 9 });
-    }],
+    [
+      'saveSettings',
+      'slatebay.settings',
+      (store: AppStore) => {
+        store.saveSettings({ eco: true });
+      },
+    ],
+    [
+      'savePrefs',
+      'slatebay.prefs',
+      (store: AppStore) => {
+        store.savePrefs({ micOn: false });
+      },
+    ],
+    [
+      'saveAvatar',
+      'slatebay.avatar',
+      (store: AppStore) => {
+        store.saveAvatar({ ...DEFAULT_AVATAR, sk: 9 });
+      },
+    ],
   ])('%s leaves the store unchanged and passes the error on when the write fails', (_name, key, save) => {
     const store = storeFromStorage();
     const before = store.get();
@@ -156,9 +172,21 @@ describe('savePrefsAndSettings', () => {
   it.each([
     // failing key, the keys' contents before, what each key must hold after
     ['prefs', 'slatebay.prefs', { 'slatebay.prefs': OLD_PREFS, 'slatebay.settings': OLD_SETTINGS, 'zarn.bgPhoto': 'old-photo' }],
-    ['settings, previous values restored', 'slatebay.settings', { 'slatebay.prefs': OLD_PREFS, 'slatebay.settings': OLD_SETTINGS, 'zarn.bgPhoto': 'old-photo' }],
-    ['photo, previous values restored', 'zarn.bgPhoto', { 'slatebay.prefs': OLD_PREFS, 'slatebay.settings': OLD_SETTINGS, 'zarn.bgPhoto': 'old-photo' }],
-    ['photo, keys without a previous value removed', 'zarn.bgPhoto', { 'slatebay.prefs': null, 'slatebay.settings': null, 'zarn.bgPhoto': null }],
+    [
+      'settings, previous values restored',
+      'slatebay.settings',
+      { 'slatebay.prefs': OLD_PREFS, 'slatebay.settings': OLD_SETTINGS, 'zarn.bgPhoto': 'old-photo' },
+    ],
+    [
+      'photo, previous values restored',
+      'zarn.bgPhoto',
+      { 'slatebay.prefs': OLD_PREFS, 'slatebay.settings': OLD_SETTINGS, 'zarn.bgPhoto': 'old-photo' },
+    ],
+    [
+      'photo, keys without a previous value removed',
+      'zarn.bgPhoto',
+      { 'slatebay.prefs': null, 'slatebay.settings': null, 'zarn.bgPhoto': null },
+    ],
   ])('a failed %s write rolls back what was written and leaves the store unchanged', (_name, failing, saved) => {
     for (const [key, value] of Object.entries(saved)) if (value !== null) localStorage.setItem(key, value);
     const store = storeFromStorage();

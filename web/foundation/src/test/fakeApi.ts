@@ -44,7 +44,14 @@ export function fakeApi(routes: Record<string, Route | Route[]>) {
         body = init.body;
       }
     }
-    const call: ApiCall = { method, path: url.pathname, search: url.search, body, headers: new Headers(init.headers), signal: init.signal ?? undefined };
+    const call: ApiCall = {
+      method,
+      path: url.pathname,
+      search: url.search,
+      body,
+      headers: new Headers(init.headers),
+      signal: init.signal ?? undefined,
+    };
     calls.push(call);
     const queue = queues.get(`${method} ${url.pathname}`);
     // The last answer of a queue repeats.

@@ -16,22 +16,28 @@ export function restoreStorage(): void {
 
 export function failWrites(keys: readonly string[]) {
   const original = localStorage.setItem.bind(localStorage);
-  return keep(vi.spyOn(localStorage, 'setItem').mockImplementation((key: string, value: string) => {
-    if (keys.includes(key)) throw new DOMException('quota exceeded', 'QuotaExceededError');
-    original(key, value);
-  }));
+  return keep(
+    vi.spyOn(localStorage, 'setItem').mockImplementation((key: string, value: string) => {
+      if (keys.includes(key)) throw new DOMException('quota exceeded', 'QuotaExceededError');
+      original(key, value);
+    }),
+  );
 }
 
 export function recordWrites(order: string[]) {
   const original = localStorage.setItem.bind(localStorage);
-  return keep(vi.spyOn(localStorage, 'setItem').mockImplementation((key: string, value: string) => {
-    order.push(key);
-    original(key, value);
-  }));
+  return keep(
+    vi.spyOn(localStorage, 'setItem').mockImplementation((key: string, value: string) => {
+      order.push(key);
+      original(key, value);
+    }),
+  );
 }
 
 export function failReads() {
-  return keep(vi.spyOn(localStorage, 'getItem').mockImplementation(() => {
-    throw new DOMException('storage disabled', 'SecurityError');
-  }));
+  return keep(
+    vi.spyOn(localStorage, 'getItem').mockImplementation(() => {
+      throw new DOMException('storage disabled', 'SecurityError');
+    }),
+  );
 }

@@ -12,7 +12,8 @@ async function loadPage(me: unknown, options: { narrow?: boolean } = {}) {
     vi.fn((input: RequestInfo | URL) => {
       const url = typeof input === 'string' ? input : input instanceof URL ? input.href : input.url;
       if (url.endsWith('/api/me')) return Promise.resolve(Response.json(me));
-      if (url.endsWith('/api/spaces')) return Promise.resolve(Response.json({ spaces: [{ slug: 'team', name: 'Team' }], canCreate: false }));
+      if (url.endsWith('/api/spaces'))
+        return Promise.resolve(Response.json({ spaces: [{ slug: 'team', name: 'Team' }], canCreate: false }));
       return Promise.resolve(new Response('', { status: 404 }));
     }),
   );
@@ -116,7 +117,10 @@ describe('app root', () => {
     press(window, '?');
     const dialog = await waitForElement(office.container, '[role="dialog"]');
     expect(dialog.querySelector('h2')?.textContent).toBe('Keyboard shortcuts');
-    const rows = [...dialog.querySelectorAll('.shortcut')].map((row) => [row.querySelector('dt')?.textContent, row.querySelector('dd')?.textContent]);
+    const rows = [...dialog.querySelectorAll('.shortcut')].map((row) => [
+      row.querySelector('dt')?.textContent,
+      row.querySelector('dd')?.textContent,
+    ]);
     expect(rows).toEqual([
       ['W A S D or arrows', 'Move'],
       ['Shift or R', 'Run while held / always run'],

@@ -4,7 +4,15 @@ import { CloseRow } from './CloseRow';
 import { Dialog } from './Dialog';
 import { EmptyState } from './EmptyState';
 
-export function UnavailableDialog({ title, text, onClose }: { readonly title: string; readonly text: string; readonly onClose: () => void }) {
+export function UnavailableDialog({
+  title,
+  text,
+  onClose,
+}: {
+  readonly title: string;
+  readonly text: string;
+  readonly onClose: () => void;
+}) {
   return (
     <Dialog title={title} onClose={onClose}>
       <EmptyState text={text} />

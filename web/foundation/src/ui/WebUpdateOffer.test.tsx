@@ -10,7 +10,8 @@ import { BuildCheck } from '../webUpdate/buildCheck';
 import { WebUpdateOffer } from './WebUpdateOffer';
 
 const BASE = 'https://office.example/s/team';
-const shell = (js: string) => `<!doctype html><html><head><script type="module" src="/assets/index-${js}.js"></script></head><body></body></html>`;
+const shell = (js: string) =>
+  `<!doctype html><html><head><script type="module" src="/assets/index-${js}.js"></script></head><body></body></html>`;
 
 describe('"Refresh Zarn"', () => {
   let view: Rendered | undefined;

@@ -27,11 +27,7 @@ export function WelcomeDialog() {
       <Dialog title={translate('welcome.title')} onClose={enterQuietly} describedBy="welcome-text">
         <p id="welcome-text">{translate('welcome.text')}</p>
         <div className="dialog-actions">
-          <button
-            type="button"
-            className="button"
-            onClick={enterQuietly}
-          >
+          <button type="button" className="button" onClick={enterQuietly}>
             {translate('welcome.withoutDevices')}
           </button>
           <button

@@ -6,9 +6,7 @@ import { parseMe } from '../me';
 import type { SpaceRef } from '../store/types';
 
 export type EvictionOutcome =
-  | { readonly kind: 'switch'; readonly space: SpaceRef }
-  | { readonly kind: 'reconnect' }
-  | { readonly kind: 'entry' };
+  { readonly kind: 'switch'; readonly space: SpaceRef } | { readonly kind: 'reconnect' } | { readonly kind: 'entry' };
 
 export function evictionOutcome(body: unknown): EvictionOutcome {
   const me = parseMe(body) ?? { authenticated: true, denied: false, space: null };

@@ -11,7 +11,16 @@ describe('OfficeSession handshake', () => {
     const t = harness();
     await t.start();
     const state = t.store.get();
-    expect(state).toMatchObject({ meId: 5, role: 'member', status: 'available', office: 'Team office', phase: 'play', locked: [0], mediaAvailable: true, ready: false });
+    expect(state).toMatchObject({
+      meId: 5,
+      role: 'member',
+      status: 'available',
+      office: 'Team office',
+      phase: 'play',
+      locked: [0],
+      mediaAvailable: true,
+      ready: false,
+    });
     expect([...state.roster.keys()]).toEqual([5, 7]);
     expect(t.scene.maps).toEqual([MAP]);
     expect(t.sent()).toEqual([{ t: 'nearby', nearby: { mode: 'none', listen: false, share: false, background: false } }]);
@@ -130,7 +139,17 @@ describe('OfficeSession stop', () => {
     expect(socket.tags().at(-1)).toBe('bye');
     expect(socket.closedWith).toEqual({ code: 1000, reason: 'bye' });
     expect(t.scene.destroyed).toBe(true);
-    expect(t.store.get()).toMatchObject({ ready: false, conv: null, chat: [], unread: 0, knock: null, locked: [], areaCounts: [], boardKey: '', conn: 'connecting' });
+    expect(t.store.get()).toMatchObject({
+      ready: false,
+      conv: null,
+      chat: [],
+      unread: 0,
+      knock: null,
+      locked: [],
+      areaCounts: [],
+      boardKey: '',
+      conn: 'connecting',
+    });
     expect(t.store.get().roster.size).toBe(0);
     expect(t.records.map((r) => r.event)).toEqual(['session_start', 'conversation_join', 'session_stop']);
     // Nothing of the old visit is handled any more.
@@ -172,7 +191,10 @@ describe('OfficeSession eviction', () => {
       reason: '',
       me: undefined,
       expect: (t: Harness) => {
-        expect(t.store.get()).toMatchObject({ phase: 'join', notice: 'You were removed from this office. Ask an administrator for a new invite.' });
+        expect(t.store.get()).toMatchObject({
+          phase: 'join',
+          notice: 'You were removed from this office. Ask an administrator for a new invite.',
+        });
       },
     },
     {
@@ -251,13 +273,17 @@ describe('OfficeSession handlers', () => {
   });
 
   itHandles([
-    { name: 'map installs the map, refreshes a room conversation and tells the builder', messages: [
-      { t: 'conv', op: 'join', k: 'r', area: 'aurora', name: 'Old', m: [5, 7], room: 'room-aurora' },
-      { t: 'map', map: { ...MAP, areas: [{ ...MAP.areas[0], name: 'Aurora' }] } },
-    ], check: (t, events) => {
-      expect(t.store.get().conv).toMatchObject({ name: 'Aurora', meeting: true });
-      expect(t.scene.maps).toHaveLength(2);
-      expect(events).toEqual(['zarn:map-updated']);
-    } },
+    {
+      name: 'map installs the map, refreshes a room conversation and tells the builder',
+      messages: [
+        { t: 'conv', op: 'join', k: 'r', area: 'aurora', name: 'Old', m: [5, 7], room: 'room-aurora' },
+        { t: 'map', map: { ...MAP, areas: [{ ...MAP.areas[0], name: 'Aurora' }] } },
+      ],
+      check: (t, events) => {
+        expect(t.store.get().conv).toMatchObject({ name: 'Aurora', meeting: true });
+        expect(t.scene.maps).toHaveLength(2);
+        expect(events).toEqual(['zarn:map-updated']);
+      },
+    },
   ]);
 });

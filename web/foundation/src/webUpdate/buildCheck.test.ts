@@ -122,9 +122,26 @@ describe('BuildCheck', () => {
   });
 
   it.each([
-    ['an error answer', () => { served = shell('B', 'C'); status = 502; }],
-    ['an answer that is not HTML', () => { served = shell('B', 'C'); type = 'text/plain'; }],
-    ['a page without the entry module', () => { served = '<html><body>maintenance</body></html>'; }],
+    [
+      'an error answer',
+      () => {
+        served = shell('B', 'C');
+        status = 502;
+      },
+    ],
+    [
+      'an answer that is not HTML',
+      () => {
+        served = shell('B', 'C');
+        type = 'text/plain';
+      },
+    ],
+    [
+      'a page without the entry module',
+      () => {
+        served = '<html><body>maintenance</body></html>';
+      },
+    ],
   ])('%s is not a new build', async (_name, arrange) => {
     arrange();
     check.start();
@@ -149,8 +166,24 @@ describe('BuildCheck', () => {
   });
 
   it.each([
-    ['hidden', () => { visible = false; }, () => { visible = true; }],
-    ['busy', () => { idle = false; }, () => { idle = true; }],
+    [
+      'hidden',
+      () => {
+        visible = false;
+      },
+      () => {
+        visible = true;
+      },
+    ],
+    [
+      'busy',
+      () => {
+        idle = false;
+      },
+      () => {
+        idle = true;
+      },
+    ],
   ])('waits while the page is %s', async (_name, block, unblock) => {
     served = shell('B', 'C');
     check.start();

@@ -126,12 +126,7 @@ export class BuildCheck {
       return;
     }
     const now = this.env.now();
-    if (
-      this.detectedAt >= 0 &&
-      now - this.detectedAt >= QUIET_MS &&
-      now - this.lastActivity >= QUIET_MS &&
-      this.env.visible()
-    ) {
+    if (this.detectedAt >= 0 && now - this.detectedAt >= QUIET_MS && now - this.lastActivity >= QUIET_MS && this.env.visible()) {
       this.reloadOnce();
     }
   };

@@ -22,9 +22,7 @@ export interface BindKeysOptions {
 }
 
 const asKeyEvent = (ev: unknown): KeyEventLike | null =>
-  typeof ev === 'object' && ev !== null && typeof (ev as { code?: unknown }).code === 'string'
-    ? (ev as KeyEventLike)
-    : null;
+  typeof ev === 'object' && ev !== null && typeof (ev as { code?: unknown }).code === 'string' ? (ev as KeyEventLike) : null;
 
 /** Listens for the office keys; returns the function that stops listening. */
 export function bindKeys(target: EventSourceLike, controls: KeyControls, options: BindKeysOptions): () => void {

@@ -25,7 +25,7 @@ describe('knockableRoom', () => {
     ['inside the room already', 80, 32, 0, member, -1],
     ['as an administrator', 40, 32, -1, { id: 3, admin: true }, -1],
     ['next to the private office of someone else', 180, 32, -1, member, 1],
-    ['next to one\'s own private office', 180, 32, -1, { id: 5, admin: false }, -1],
+    ["next to one's own private office", 180, 32, -1, { id: 5, admin: false }, -1],
   ])('%s', (_name, x, y, area, who, want) => {
     expect(knockableRoom(world, x, y, area, locked, who)).toBe(want);
   });
@@ -38,8 +38,8 @@ describe('knockableRoom', () => {
 describe('canLockRoom', () => {
   it.each([
     ['an ordinary room', room('r', 0, 0, 1, 1), 3, true],
-    ['one\'s own office', room('r', 0, 0, 1, 1, { access: { mode: 'office', users: [3] } }), 3, true],
-    ['someone else\'s office', room('r', 0, 0, 1, 1, { access: { mode: 'office', users: [4] } }), 3, false],
+    ["one's own office", room('r', 0, 0, 1, 1, { access: { mode: 'office', users: [3] } }), 3, true],
+    ["someone else's office", room('r', 0, 0, 1, 1, { access: { mode: 'office', users: [4] } }), 3, false],
     ['a zone', { ...room('z', 0, 0, 1, 1), kind: 'zone' as const }, 3, false],
   ])('%s', (_name, area, id, want) => {
     expect(canLockRoom(area, id)).toBe(want);

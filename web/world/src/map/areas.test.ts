@@ -44,8 +44,11 @@ describe('private offices', () => {
     expect(isPrivateOffice(area)).toBe(owners.length > 0);
   });
 
-  it('labels an office with its owners\' names', () => {
-    const names = new Map([[7, 'Ada'], [9, 'Lin']]);
+  it("labels an office with its owners' names", () => {
+    const names = new Map([
+      [7, 'Ada'],
+      [9, 'Lin'],
+    ]);
     const translate = (key: string, p?: Readonly<Record<string, string | number>>): string => `${key}|${String(p?.name)}`;
     expect(privateOfficeLabel(office, (id) => names.get(id), translate)).toBe('area.privateOffice|Ada, Lin');
     expect(privateOfficeLabel(room('r', 0, 0, 1, 1), (id) => names.get(id), translate)).toBe('');

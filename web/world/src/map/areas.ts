@@ -36,11 +36,7 @@ export function officeOwners(area: AreaRecord | undefined): readonly number[] {
 export const isPrivateOffice = (area: AreaRecord | undefined): boolean => officeOwners(area).length > 0;
 
 /** "Office · {name}" with the owners' names joined by ", ", or "" for other areas. */
-export function privateOfficeLabel(
-  area: AreaRecord | undefined,
-  nameOf: (id: number) => string | undefined,
-  translate: Translate,
-): string {
+export function privateOfficeLabel(area: AreaRecord | undefined, nameOf: (id: number) => string | undefined, translate: Translate): string {
   const owners = officeOwners(area);
   if (owners.length === 0) return '';
   const names = owners.map((id) => nameOf(id)).filter((n): n is string => n !== undefined && n !== '');

@@ -16,15 +16,13 @@ describe('door runs from block walls', () => {
     expect(withTopWall('##....##').doors).toEqual([]);
   });
 
-  it('finds gaps in a wall drawn inside the room\'s own rectangle', () => {
+  it("finds gaps in a wall drawn inside the room's own rectangle", () => {
     const world = new WorldMap(mapFrom(['......', '.####.', '.#..#.', '.#...', '.####.'], { areas: [room('r', 1, 1, 4, 4)] }));
     expect(world.doors.map((d) => [d.axis, ...d.rect])).toEqual([['v', 64, 48, 16, 16]]);
   });
 
   it('records a gap shared by two rooms once', () => {
-    const world = new WorldMap(
-      mapFrom(['#####', '#.#.#', '#...#', '#####'], { areas: [room('a', 1, 1, 1, 2), room('b', 3, 1, 1, 2)] }),
-    );
+    const world = new WorldMap(mapFrom(['#####', '#.#.#', '#...#', '#####'], { areas: [room('a', 1, 1, 1, 2), room('b', 3, 1, 1, 2)] }));
     // Column 2 is the wall between the rooms; its gap at row 2 is seen from both.
     const shared = world.doors.filter((d) => d.axis === 'v' && d.rect[0] === 32);
     expect(shared).toHaveLength(1);

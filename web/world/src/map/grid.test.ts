@@ -12,7 +12,7 @@ describe('deriveSolid', () => {
     expect(deriveSolid({ ...mapFrom(['...', '...']), walls: ['..', '...'] })).toEqual(['001', '000']);
   });
 
-  it('marks a desk\'s whole footprint and adds no box; a chair adds nothing', () => {
+  it("marks a desk's whole footprint and adds no box; a chair adds nothing", () => {
     const map = openMap(5, 3, {
       props: [
         { t: 'desk', model: 'desk', x: 1, y: 1 },
@@ -23,7 +23,7 @@ describe('deriveSolid', () => {
     expect(map.boxes).toEqual([]);
   });
 
-  it('adds a sofa\'s back strip as a box and leaves its cells free', () => {
+  it("adds a sofa's back strip as a box and leaves its cells free", () => {
     const map = openMap(4, 2, { props: [{ t: 'couch', model: 'sofa_three', x: 0, y: 1 }] });
     expect(deriveSolid(map)).toEqual(['0000', '0000']);
     expect(map.boxes).toEqual([[0, 16, 48, 4]]);
@@ -93,7 +93,7 @@ describe('wallEdgeBlocks', () => {
     ['a body flush left of it', 11, 8, false],
     ['a body flush right of it', 21, 8, false],
     ['a body across the line below the segment', 16, 24, false],
-    ['a body just reaching the segment\'s row from below', 12, 18.5, true],
+    ["a body just reaching the segment's row from below", 12, 18.5, true],
     ['a body across the horizontal segment', 24, 16, true],
     ['a body flush above it', 24, 13, false],
     ['a body across the same line beside the segment', 40, 16, false],

@@ -44,7 +44,7 @@ export function propModel(p: PropRecord): string | null {
 }
 
 /** 0..3 whatever the stored value. */
-export const rotOf = (p: { rot?: number }): number => (((Math.trunc(p.rot ?? 0) % 4) + 4) % 4);
+export const rotOf = (p: { rot?: number }): number => ((Math.trunc(p.rot ?? 0) % 4) + 4) % 4;
 
 /** Footprint [w, h] in cells. Only sized models turn with the rotation. */
 export function footprint(p: PropRecord, tables: ModelTables = MODEL_TABLES): [number, number] {

@@ -30,7 +30,7 @@ describe('choosePose, in order of precedence', () => {
     expect(choosePose(entity(patch), character, 1000, false).anim).toBe(anim);
   });
 
-  it('faces the seat\'s way while seated', () => {
+  it("faces the seat's way while seated", () => {
     expect(choosePose(entity({ sitK: 1, seat: seat(false), dir: 0 }), full, 1000, false).dir).toBe(3);
   });
 
@@ -69,7 +69,7 @@ describe('choosePose, in order of precedence', () => {
     ]);
   });
 
-  it('a high five walks for 600 ms in the event\'s facing, then plays from 600 ms on', () => {
+  it("a high five walks for 600 ms in the event's facing, then plays from 600 ms on", () => {
     const e = entity({
       highFive: { t0: 1000, sx: 0, sy: 0, tx: 4, ty: 0, dir: 2, outfit: '', partner: 2 },
     });
@@ -100,7 +100,7 @@ describe('emotes', () => {
     expect(e.oneShot).toBeNull();
   });
 
-  it('8 plays the outfit\'s special move when it has one, else dances for 3.2 s', () => {
+  it("8 plays the outfit's special move when it has one, else dances for 3.2 s", () => {
     const dressed = entity({ outfit: 'frog' });
     applyEmote(dressed, 8, full, true, 500);
     expect([dressed.oneShot, dressed.danceUntil]).toEqual(['special', 0]);

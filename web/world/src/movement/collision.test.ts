@@ -19,7 +19,7 @@ describe('moveBody', () => {
     expect(moveBody(boxed, 40, 40, -1, 0, 100)).toEqual([21, 40]);
   });
 
-  it('walking up stops with the body\'s top edge on the wall', () => {
+  it("walking up stops with the body's top edge on the wall", () => {
     expect(moveBody(boxed, 40, 40, 0, -1, 100)).toEqual([40, 19]);
   });
 
@@ -98,7 +98,7 @@ describe('denied areas', () => {
     expect(x).toBe(69);
   });
 
-  it('others are not held back by the member\'s deny set', () => {
+  it("others are not held back by the member's deny set", () => {
     expect(moveBody(world, 80, 8, -1, 0, 40)).toEqual([40, 8]);
   });
 });

@@ -98,9 +98,8 @@ export function moveBody(
       if (canStand(world, nx, y, rule, inside)) {
         x = nx;
       } else {
-        const flush = ux > 0
-          ? Math.floor((nx + BODY_HW - EPS) / FINE) * FINE - BODY_HW
-          : (Math.floor((nx - BODY_HW) / FINE) + 1) * FINE + BODY_HW;
+        const flush =
+          ux > 0 ? Math.floor((nx + BODY_HW - EPS) / FINE) * FINE - BODY_HW : (Math.floor((nx - BODY_HW) / FINE) + 1) * FINE + BODY_HW;
         if ((ux > 0 ? flush > x : flush < x) && canStand(world, flush, y, rule, inside)) x = flush;
       }
     }
@@ -109,9 +108,8 @@ export function moveBody(
       if (canStand(world, x, ny, rule, inside)) {
         y = ny;
       } else {
-        const flush = uy > 0
-          ? Math.floor((ny + BODY_HH - EPS) / FINE) * FINE - BODY_HH
-          : (Math.floor((ny - BODY_HH) / FINE) + 1) * FINE + BODY_HH;
+        const flush =
+          uy > 0 ? Math.floor((ny + BODY_HH - EPS) / FINE) * FINE - BODY_HH : (Math.floor((ny - BODY_HH) / FINE) + 1) * FINE + BODY_HH;
         if ((uy > 0 ? flush > y : flush < y) && canStand(world, x, flush, rule, inside)) y = flush;
       }
     }

@@ -128,13 +128,7 @@ export function applyWorldMove(e: Entity, x: number, y: number, bits: number, no
 }
 
 /** Per frame: extrapolates a moving entity and shrinks its smoothing offset. */
-export function stepOther(
-  world: WorldMap | null,
-  e: Entity,
-  dtSeconds: number,
-  speed: number,
-  runMul: number,
-): void {
+export function stepOther(world: WorldMap | null, e: Entity, dtSeconds: number, speed: number, runMul: number): void {
   const dt = Math.min(1, Math.max(0, dtSeconds));
   if (dt === 0) return;
   if (world && e.moving) {

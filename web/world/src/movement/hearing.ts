@@ -6,13 +6,7 @@ import type { Entity } from './entity';
 export const HIDDEN_EXTRAPOLATION_S = 1.25;
 
 /** The last world-update position moved along its direction for the time since (at most 1.25 s). */
-export function hiddenPosition(
-  world: WorldMap | null,
-  e: Entity,
-  now: number,
-  speed: number,
-  runMul: number,
-): [number, number] {
+export function hiddenPosition(world: WorldMap | null, e: Entity, now: number, speed: number, runMul: number): [number, number] {
   const moving = e.dx !== 0 || e.dy !== 0;
   if (!world || !moving) return [e.audioX, e.audioY];
   const dt = Math.min(HIDDEN_EXTRAPOLATION_S, Math.max(0, (now - e.audioAt) / 1000));

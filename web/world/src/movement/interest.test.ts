@@ -31,7 +31,7 @@ describe('personAt', () => {
   const a = Object.assign(createEntity(1, 100, 100, 0), { x: 100, y: 100 });
   const b = Object.assign(createEntity(2, 106, 104, 0), { x: 106, y: 104 });
   it.each([
-    ['on a person\'s head', 100, 76, 1],
+    ["on a person's head", 100, 76, 1],
     ['just above the head', 100, 73.9, 0],
     ['just below the feet', 100, 103, 1],
     ['8 px to the side', 108, 90, 2],

@@ -42,7 +42,12 @@ describe('direction input', () => {
     mover.release('KeyS', 150);
     mover.frame(600);
     mover.frame(1200);
-    expect(sent.map((m) => [m.x, m.y])).toEqual([[1, 0], [1, 1], [0, 1], [0, 0]]);
+    expect(sent.map((m) => [m.x, m.y])).toEqual([
+      [1, 0],
+      [1, 1],
+      [0, 1],
+      [0, 0],
+    ]);
   });
 
   it('keeps moving while another key for the same direction is held', () => {
@@ -245,7 +250,7 @@ describe('service moves ("self")', () => {
 });
 
 describe('guided walking', () => {
-  it('sends no heartbeat and keeps the service\'s direction between its moves', () => {
+  it("sends no heartbeat and keeps the service's direction between its moves", () => {
     const { mover, sent } = setup();
     mover.startGuided(true);
     mover.applySelf({ t: 'self', x: 320, y: 320, dx: 1, dy: 0 }, 0);
@@ -284,7 +289,7 @@ describe('guided walking', () => {
     expect(sent.at(-1)).toEqual({ t: 'in', s: 2, x: 0, y: -1 });
   });
 
-  it('uses the service\'s run flag while guided', () => {
+  it("uses the service's run flag while guided", () => {
     const { mover } = setup();
     mover.startGuided(true);
     mover.applySelf({ t: 'self', x: 320, y: 320, dx: 1, dy: 0, r: true }, 0);

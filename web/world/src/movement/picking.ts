@@ -2,12 +2,7 @@
 import type { Entity } from './entity';
 
 /** The nearest person whose figure (8 px either side, 26 px above to 3 below the feet) holds the point; 0 when none. */
-export function personAt(
-  entities: Iterable<Entity>,
-  px: number,
-  py: number,
-  visible: (e: Entity) => boolean = () => true,
-): number {
+export function personAt(entities: Iterable<Entity>, px: number, py: number, visible: (e: Entity) => boolean = () => true): number {
   let best = 0;
   let bestD = Infinity;
   for (const e of entities) {

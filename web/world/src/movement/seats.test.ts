@@ -10,7 +10,8 @@ const seatsOf = (props: PropRecord[], geometry?: SeatGeometry): SeatIndex =>
   new SeatIndex(new WorldMap(openMap(12, 12, { props })), geometry);
 
 const chairGeometry = (fg: boolean): SeatGeometry => ({
-  seat: (model, facing) => (model === 'office_chair' && facing === 'front' ? { offset: [0, -14], ...(fg ? { fg: 'office_chair__seatfg' } : {}) } : null),
+  seat: (model, facing) =>
+    model === 'office_chair' && facing === 'front' ? { offset: [0, -14], ...(fg ? { fg: 'office_chair__seatfg' } : {}) } : null,
 });
 
 describe('seats', () => {
@@ -18,7 +19,12 @@ describe('seats', () => {
     ['a chair facing the viewer', { t: 'chair', x: 2, y: 2 }, undefined, { x: 40, y: 43, facing: 0, depth: 48.5 }],
     ['a chair turned left', { t: 'chair', x: 2, y: 2, rot: 1 }, undefined, { x: 40, y: 42, facing: 1, depth: 48.5 }],
     ['a chair turned right', { t: 'chair', x: 2, y: 2, rot: 3 }, undefined, { x: 40, y: 42, facing: 2, depth: 48.5 }],
-    ['a chair facing away, drawn behind its sitter', { t: 'chair', x: 2, y: 2, rot: 2 }, undefined, { x: 40, y: 39, facing: 3, depth: 47.5 }],
+    [
+      'a chair facing away, drawn behind its sitter',
+      { t: 'chair', x: 2, y: 2, rot: 2 },
+      undefined,
+      { x: 40, y: 39, facing: 3, depth: 47.5 },
+    ],
     ['a chair with a seat record', { t: 'chair', x: 2, y: 2 }, chairGeometry(false), { x: 40, y: 41, facing: 0, depth: 48.5 }],
     ['a chair shifted by dx, dy', { t: 'chair', x: 2, y: 2, dx: 4, dy: 2 }, undefined, { x: 44, y: 45, facing: 0, depth: 50.5 }],
   ])('%s', (_name, prop, geometry, want) => {
@@ -33,7 +39,11 @@ describe('seats', () => {
 
   it('a couch has a seat on every cell', () => {
     const seats = seatsOf([{ t: 'couch', x: 1, y: 5 }]).all;
-    expect(seats.map((s) => [s.x, s.y, s.couch])).toEqual([[24, 91, true], [40, 91, true], [56, 91, true]]);
+    expect(seats.map((s) => [s.x, s.y, s.couch])).toEqual([
+      [24, 91, true],
+      [40, 91, true],
+      [56, 91, true],
+    ]);
   });
 
   it.each([
@@ -47,7 +57,12 @@ describe('seats', () => {
   });
 
   it('a couch in front of a desk is not a work seat', () => {
-    expect(seatsOf([{ t: 'couch', x: 2, y: 2 }, { t: 'desk', x: 2, y: 3 }]).all[0]?.work).toBe(false);
+    expect(
+      seatsOf([
+        { t: 'couch', x: 2, y: 2 },
+        { t: 'desk', x: 2, y: 3 },
+      ]).all[0]?.work,
+    ).toBe(false);
   });
 
   it.each([

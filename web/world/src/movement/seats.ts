@@ -49,9 +49,7 @@ export class SeatIndex {
   constructor(world: WorldMap, geometry: SeatGeometry = NO_SEAT_GEOMETRY) {
     this.w = world.w;
     const props = world.map.props;
-    const desks = props
-      .filter((p) => p.t === 'desk' || p.t === 'reception_desk')
-      .map((p) => footprintRect(p, world.tables));
+    const desks = props.filter((p) => p.t === 'desk' || p.t === 'reception_desk').map((p) => footprintRect(p, world.tables));
     props.forEach((p, index) => {
       if (p.t === 'chair' || p.t === 'couch') this.addProp(world, p, index, geometry, desks);
     });

@@ -15,7 +15,12 @@ const RISE = 8;
 const SINK = 6;
 
 /** Direction of stairs by rotation: up, right, down, left. */
-const STAIRS_DIR: readonly (readonly [number, number])[] = [[0, -1], [1, 0], [0, 1], [-1, 0]];
+const STAIRS_DIR: readonly (readonly [number, number])[] = [
+  [0, -1],
+  [1, 0],
+  [0, 1],
+  [-1, 0],
+];
 /** Facing away while leaving (up, right, down, left) and when arriving (down, left, up, right). */
 const LEAVE_FACING: readonly Facing[] = [3, 2, 0, 1];
 const ARRIVE_FACING: readonly Facing[] = [0, 1, 3, 2];

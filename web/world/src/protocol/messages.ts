@@ -7,7 +7,7 @@ export type * from '@zarn/contract';
 
 /** Packs the flags byte of a world update. */
 export function packMoveBits(facing: number, dx: number, dy: number, running: boolean): number {
-  return (facing & 3) | ((dx + 1) & 3) << 2 | ((dy + 1) & 3) << 4 | (running ? 64 : 0);
+  return (facing & 3) | (((dx + 1) & 3) << 2) | (((dy + 1) & 3) << 4) | (running ? 64 : 0);
 }
 
 export function unpackMoveBits(bits: number): { facing: Facing; dx: Step; dy: Step; running: boolean } {

@@ -24,7 +24,10 @@ export function mapFrom(walls: string[], parts: MapParts = {}): MapRecord {
 
 /** An open floor of w × h cells. */
 export const openMap = (w: number, h: number, parts: MapParts = {}): MapRecord =>
-  mapFrom(Array.from({ length: h }, () => '.'.repeat(w)), parts);
+  mapFrom(
+    Array.from({ length: h }, () => '.'.repeat(w)),
+    parts,
+  );
 
 /** Thin walls with no segments, to be drawn into. */
 export function blankEdges(w: number, h: number): WallEdges {

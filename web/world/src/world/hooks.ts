@@ -28,10 +28,7 @@ export interface WorldSends {
   resume(): void;
 }
 
-export type WorldNotice =
-  | { kind: 'noRoute' }
-  | { kind: 'following'; id: number; name: string }
-  | { kind: 'notFollowing' };
+export type WorldNotice = { kind: 'noRoute' } | { kind: 'following'; id: number; name: string } | { kind: 'notFollowing' };
 
 /** What the world tells the page (store, toasts, sounds, renderer). */
 export interface WorldReports {

@@ -72,14 +72,24 @@ describe('OfficeWorld', () => {
     at(50);
     world.hello(hello);
     world.frame(50, { width: 640, height: 360, scale: 2 });
-    expect(sent).toEqual([{ t: 'view', n: 3 }, { t: 'view', n: 3 }]);
+    expect(sent).toEqual([
+      { t: 'view', n: 3 },
+      { t: 'view', n: 3 },
+    ]);
     expect([...world.entities.keys()]).toEqual([1]);
     expect(world.mover.runMul).toBe(2);
   });
 
-  it('ignores world updates and leaves for the member\'s own id', () => {
+  it("ignores world updates and leaves for the member's own id", () => {
     const { world } = setup();
-    world.applyWorld({ t: 'w', m: [[1, 5, 5, 0], [2, 50, 60, 0]], l: [1, 99] });
+    world.applyWorld({
+      t: 'w',
+      m: [
+        [1, 5, 5, 0],
+        [2, 50, 60, 0],
+      ],
+      l: [1, 99],
+    });
     expect(world.entities.get(1)?.tx).toBe(100);
     expect(world.entities.get(2)?.name).toBe('Bo');
     world.applyWorld({ t: 'w', l: [2] });
@@ -118,7 +128,7 @@ describe('OfficeWorld', () => {
     }
   });
 
-  it('shows the member\'s own emote at once and does not play the service\'s echo again', () => {
+  it("shows the member's own emote at once and does not play the service's echo again", () => {
     const { world, sent, reports, at } = setup();
     world.emote(2);
     at(300);

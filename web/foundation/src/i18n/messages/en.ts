@@ -19,8 +19,7 @@ export const pageEn = {
   'auth.prompt.neededText':
     'You are here as a guest. To go to other spaces or create your own, sign in or register: you stay where you are.',
   'auth.prompt.saveTitle': 'Save your account',
-  'auth.prompt.saveText':
-    'Add an email and a password: then you can sign in from any device, and your spaces, look and name stay yours.',
+  'auth.prompt.saveText': 'Add an email and a password: then you can sign in from any device, and your spaces, look and name stay yours.',
 
   'welcome.title': 'Welcome to your office',
   'welcome.text': 'Enter quietly or choose your microphone and camera before joining conversations.',
@@ -30,8 +29,6 @@ export const pageEn = {
   'office.stage': 'Office map',
   'office.unavailable': 'The office map is not available in this version yet.',
   'office.loadFailed': 'The office could not load. Please try entering again.',
-
-
 
   'rail.label': 'Navigation',
   'rail.workspace': 'Spaces and workspace',

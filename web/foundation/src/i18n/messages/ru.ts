@@ -32,8 +32,6 @@ export const pageRu: Record<keyof typeof pageEn, string> = {
   'office.unavailable': 'Карта офиса в этой версии пока недоступна.',
   'office.loadFailed': 'Не удалось загрузить офис. Попробуйте войти ещё раз.',
 
-
-
   'rail.label': 'Навигация',
   'rail.workspace': 'Пространства и рабочее место',
   'rail.people': 'Люди',

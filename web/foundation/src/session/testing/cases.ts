@@ -46,7 +46,13 @@ export interface HandlerCase {
   readonly check: (t: Harness, events: readonly string[]) => void;
 }
 
-const WATCHED: PageEventName[] = ['zarn:map-updated', 'zarn:music-library', 'zarn:recording-changed', 'zarn:provider-change', 'zarn:desktop-desk'];
+const WATCHED: PageEventName[] = [
+  'zarn:map-updated',
+  'zarn:music-library',
+  'zarn:recording-changed',
+  'zarn:provider-change',
+  'zarn:desktop-desk',
+];
 
 export function itHandles(cases: HandlerCase[]): void {
   it.each(cases)('$name', async ({ messages, check }) => {

@@ -120,7 +120,9 @@ export function harness(options: HarnessOptions = {}) {
   const records: { event: string; data?: Readonly<Record<string, number>> }[] = [];
   const errors: unknown[] = [];
   const win = new EventTarget();
-  const doc: EventTarget & { visibilityState: DocumentVisibilityState } = Object.assign(new EventTarget(), { visibilityState: 'visible' as const });
+  const doc: EventTarget & { visibilityState: DocumentVisibilityState } = Object.assign(new EventTarget(), {
+    visibilityState: 'visible' as const,
+  });
   let note = options.note ?? null;
   const page: SessionPage = {
     win,
@@ -137,7 +139,16 @@ export function harness(options: HarnessOptions = {}) {
   const answers = new Map<string, () => Promise<unknown>>([
     ['/api/members', () => Promise.resolve({ members: [{ id: 7, n: 'Bob' }] })],
     ['/api/friends', () => Promise.resolve({ friends: [{ id: 7, n: 'Bob', state: 'yes' }] })],
-    ['/api/dm', () => Promise.resolve({ conversations: [{ id: 7, unread: 2 }, { id: 9, unread: 1 }] })],
+    [
+      '/api/dm',
+      () =>
+        Promise.resolve({
+          conversations: [
+            { id: 7, unread: 2 },
+            { id: 9, unread: 1 },
+          ],
+        }),
+    ],
   ]);
   if (options.me !== undefined) answers.set('/api/me', () => Promise.resolve(options.me));
   const router = {
@@ -234,7 +245,10 @@ export function harness(options: HarnessOptions = {}) {
   };
   const socket = () => script.last;
   // Everything the page sent on the current socket, without heartbeats.
-  const sent = () => socket().messages().filter((message) => message['t'] !== 'ping');
+  const sent = () =>
+    socket()
+      .messages()
+      .filter((message) => message['t'] !== 'ping');
   const tags = () => sent().map((message) => message['t']);
   const receive = (message: Record<string, unknown>) => {
     socket().message(message);
@@ -246,7 +260,30 @@ export function harness(options: HarnessOptions = {}) {
     if (greet) receive(hello());
     return generation;
   };
-  return { store, script, clock, records, errors, win, doc, page, requests, answers, router, alerts, features, scene, session, advance, socket, sent, tags, receive, start, note: () => note };
+  return {
+    store,
+    script,
+    clock,
+    records,
+    errors,
+    win,
+    doc,
+    page,
+    requests,
+    answers,
+    router,
+    alerts,
+    features,
+    scene,
+    session,
+    advance,
+    socket,
+    sent,
+    tags,
+    receive,
+    start,
+    note: () => note,
+  };
 }
 
 export type Harness = ReturnType<typeof harness>;

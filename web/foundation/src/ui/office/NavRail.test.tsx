@@ -8,7 +8,14 @@ async function loadRail() {
   locale.setLocale('en');
   const { appStore } = await import('../../store');
   const { NavRail } = await import('./NavRail');
-  appStore.patch({ space: { slug: 'team', name: 'Team' }, spaces: [{ slug: 'team', name: 'Team' }, { slug: 'lab', name: 'Lab' }], canCreateSpaces: true });
+  appStore.patch({
+    space: { slug: 'team', name: 'Team' },
+    spaces: [
+      { slug: 'team', name: 'Team' },
+      { slug: 'lab', name: 'Lab' },
+    ],
+    canCreateSpaces: true,
+  });
   return NavRail;
 }
 

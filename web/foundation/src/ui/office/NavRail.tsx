@@ -72,7 +72,11 @@ function WorkspaceMenu({ onDialog }: Pick<NavRailProps, 'onDialog'>) {
       return;
     }
     const list = items();
-    const target = menuKeyTarget(event.key, list.length, list.findIndex((item) => item === document.activeElement));
+    const target = menuKeyTarget(
+      event.key,
+      list.length,
+      list.findIndex((item) => item === document.activeElement),
+    );
     if (target === null) return;
     event.preventDefault();
     list[target]?.focus();
@@ -122,10 +126,36 @@ function WorkspaceMenu({ onDialog }: Pick<NavRailProps, 'onDialog'>) {
               </button>
             </li>
           ))}
-          <DialogItem label="work.title" onChoose={() => { choose('workspace'); }} />
-          {member && <DialogItem label="invite.guest" onChoose={() => { choose('invite'); }} />}
-          {role === 'admin' && <DialogItem label="admin.title" onChoose={() => { choose('admin'); }} />}
-          {canCreate && <DialogItem label="space.new" onChoose={() => { choose('space'); }} />}
+          <DialogItem
+            label="work.title"
+            onChoose={() => {
+              choose('workspace');
+            }}
+          />
+          {member && (
+            <DialogItem
+              label="invite.guest"
+              onChoose={() => {
+                choose('invite');
+              }}
+            />
+          )}
+          {role === 'admin' && (
+            <DialogItem
+              label="admin.title"
+              onChoose={() => {
+                choose('admin');
+              }}
+            />
+          )}
+          {canCreate && (
+            <DialogItem
+              label="space.new"
+              onChoose={() => {
+                choose('space');
+              }}
+            />
+          )}
         </ul>
       )}
     </div>

@@ -34,7 +34,6 @@ export function httpsAddress(text: string): string | null {
   }
 }
 
-
 function DebugStats() {
   const debug = useStore((state) => state.settings.debug);
   const conn = useStore((state) => state.conn);

@@ -1,11 +1,6 @@
 // The office's dialogs; at most one is open at a time.
 import { useId, useState, useSyncExternalStore } from 'react';
-import {
-  LazyAdminDialog,
-  LazyMediaSettings,
-  LazyShortcutsDialog,
-  LazyWorkspaceDialog,
-} from '../../boot/lazyModules';
+import { LazyAdminDialog, LazyMediaSettings, LazyShortcutsDialog, LazyWorkspaceDialog } from '../../boot/lazyModules';
 import { ProfileDialog } from '../../accounts/ProfileDialog';
 import { DiagnosticsSetting } from '../../diagnostics/DiagnosticsSetting';
 import { changeLanguage } from '../../i18n/changeLanguage';

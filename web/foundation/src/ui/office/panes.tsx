@@ -68,7 +68,15 @@ function PeoplePane({ searchRef }: { readonly searchRef: Ref<HTMLInputElement> }
   );
 }
 
-export function Pane({ name, onClose, searchRef }: { readonly name: PaneName; readonly onClose: () => void; readonly searchRef: Ref<HTMLInputElement> }) {
+export function Pane({
+  name,
+  onClose,
+  searchRef,
+}: {
+  readonly name: PaneName;
+  readonly onClose: () => void;
+  readonly searchRef: Ref<HTMLInputElement>;
+}) {
   const titleId = `pane-title-${name}`;
   return (
     <section className="pane" aria-labelledby={titleId} data-pane={name}>
