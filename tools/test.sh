@@ -30,14 +30,9 @@ cpp_files() { git ls-files -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'b
 format_check() { cpp_files | xargs clang-format --dry-run -Werror; }
 suite "C++ formatting (clang-format)" format_check
 # The host sources (not their tests) with the debug build's compile
-# commands, one file per process, in parallel; any finding fails
-# (WarningsAsErrors in .clang-tidy).
-tidy_check() {
-  git ls-files -- 'src/*.cpp' ':!src/platform/linux/tests/*' |
-    xargs -P "$(nproc)" -n 1 clang-tidy -p build/debug --quiet 2>&1 |
-    grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$'
-  return "${PIPESTATUS[1]}"
-}
+# commands, in parallel; any finding fails (WarningsAsErrors in .clang-tidy).
+# Files unchanged since they last passed are not analysed again.
+tidy_check() { node tools/tidy.mjs build/debug $(git ls-files -- 'src/*.cpp' ':!src/platform/linux/tests/*'); }
 suite "C++ static analysis (clang-tidy)" tidy_check
 suite "type checks and lint" sh -c "npm run --silent typecheck && npm run --silent lint"
 # No import cycle and the workspaces stacked one way (.dependency-cruiser.cjs);
