@@ -37,6 +37,11 @@ function preprocessCommand(command) {
   return command.replace(/\s-o\s+\S+/u, '').replace(/\s-c\s+(\S+)/u, ' -E $1');
 }
 
+// The checkout's own path is left out of the key, so that another clone of
+// the same sources (CI's, say) finds what this one already checked.
+const root = process.cwd();
+const portable = (text) => text.replaceAll(root, '<checkout>');
+
 async function keyOf(file) {
   const entry = commands.get(resolve(file));
   if (entry === undefined) throw new Error(`${file} is not in ${buildDir}/compile_commands.json`);
@@ -46,9 +51,9 @@ async function keyOf(file) {
     .update('\0')
     .update(config)
     .update('\0')
-    .update(entry.command)
+    .update(portable(entry.command))
     .update('\0')
-    .update(stdout)
+    .update(portable(stdout))
     .digest('hex');
 }
 
