@@ -8,7 +8,7 @@ import { readFileSync, existsSync } from 'node:fs';
 import { join } from 'node:path';
 import {
   startXvfb, startService, freshUser, startHost, visibleZarnWindows, waitFor, run,
-  startControl, bridgeProbe, probeReports, probeEvents, startBus, startFakeUPower, startFakeLogind, setActiveWindow, startNamedApp,
+  startControl, bridgeProbe, probeReports, probeEvents, evaluateInPage, startBus, startFakeUPower, startFakeLogind, setActiveWindow, startNamedApp,
 } from './harness.mjs';
 
 let xvfb;
@@ -67,12 +67,7 @@ const prefs = (over = {}) => ({
   gpu: true, runningGpu: true, updates: false, enrolled: false, checking: false, pending: null, version: '0.2.6', ...over,
 });
 
-async function evaluate(runId, id, source) {
-  control.evaluate(id, source);
-  const report = await waitFor(`the page's ${id}`, () => probeReports(service, runId).find((r) => r.stage === 'eval' && r.id === id));
-  assert.equal(report.error, null, report.error);
-  return report.value;
-}
+const evaluate = (runId, id, source) => evaluateInPage(service, control, runId, id, source);
 
 test('hello brings preferences and power; power, lock and unlock follow the desktop', async () => {
   const upower = await startFakeUPower(bus, false);
