@@ -413,16 +413,19 @@ gboolean WebKitHostWebView::OnUserMessage(WebKitWebView*, WebKitUserMessage* mes
   if (g_strcmp0(webkit_user_message_get_name(message), kWebMessage) != 0) return FALSE;
   auto* self = static_cast<WebKitHostWebView*>(data);
   GVariant* parameters = webkit_user_message_get_parameters(message);
-  if (parameters == nullptr ||
-      !g_variant_is_of_type(parameters, G_VARIANT_TYPE(kWebMessageFormat))) {
+  if (parameters == nullptr || !g_variant_is_of_type(parameters, G_VARIANT_TYPE(kWebMessageType))) {
     return TRUE;
   }
-  gchar* text = nullptr;
+  GVariant* text = nullptr;
   gchar* sender = nullptr;
   gboolean main_frame = FALSE;
   g_variant_get(parameters, kWebMessageFormat, &text, &sender, &main_frame);
-  WebMessage web_message{.text = text, .sender_url = sender, .main_frame = main_frame != FALSE};
-  g_free(text);
+  gsize size = 0;
+  const auto* bytes = static_cast<const char*>(g_variant_get_fixed_array(text, &size, 1));
+  WebMessage web_message{.text = std::string(bytes != nullptr ? bytes : "", size),
+                         .sender_url = sender,
+                         .main_frame = main_frame != FALSE};
+  g_variant_unref(text);
   g_free(sender);
   if (self->message_handler_) self->message_handler_(web_message);
   return TRUE;

@@ -201,6 +201,17 @@ test('a foreign-origin iframe and a 4097-byte message are ignored; 4096 bytes ar
   });
 });
 
+test('a message with a NUL is judged on its whole text', async () => {
+  await withPage(async ({ runId }) => {
+    control.post('{"cmd":"hello"}\u0000garbage');
+    control.post('{"cmd":"gpu","enabled":false}\u0000'.padEnd(4097, ' '));
+    control.post('{"cmd":"updates","enabled":true}');
+    await eventsArrive(runId, 0, [{ name: 'native-preferences', detail: prefs({ updates: true }) }], 'the last Command');
+    assert.deepEqual(probeEvents(service, runId), [{ name: 'native-preferences', detail: prefs({ updates: true }) }],
+      'the messages with a NUL were refused');
+  });
+});
+
 test('mini mode the separate way: the page\'s popup renders inside the mini window', async () => {
   await withPage(async ({ runId }) => {
     control.post('{"cmd":"mini","manual":true,"separate":true}');
