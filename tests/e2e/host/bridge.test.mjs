@@ -4,7 +4,7 @@
 // is played by the test.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync, existsSync } from 'node:fs';
+import { readFileSync, existsSync, mkdirSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import {
   startXvfb, startService, freshUser, startHost, visibleZarnWindows, waitFor, run,
@@ -31,9 +31,10 @@ after(async () => {
 });
 
 // One host run with a fresh page: `fn` gets the host, its user and the run.
-async function withPage(fn, { env = {} } = {}) {
+async function withPage(fn, { env = {}, prepare = () => {} } = {}) {
   const runId = control.reset();
   const user = freshUser();
+  prepare(user);
   const host = startHost(user, xvfb, service.origin, [], { ...bus.env, ...env });
   try {
     await waitFor('the probe page', () => {
@@ -178,6 +179,22 @@ test('gpu and updates write the preferences file and report the values in force'
     await eventsArrive(runId, 1, [{ name: 'native-preferences', detail: prefs({ gpu: false, updates: true }) }], 'the updates event');
     assert.equal(readFileSync(file, 'utf8'), '{"gpu":false,"updates":true}');
     assert.equal(count(runId), 2, 'the duplicated key was ignored');
+  });
+});
+
+test('a read-only preferences file is not replaced: the values in force stay and are reported', async () => {
+  const file = (user) => join(user.data, 'Zarn', 'WebView2.preferences.json');
+  await withPage(async ({ user, runId }) => {
+    control.post('{"cmd":"updates","enabled":true}');
+    await eventsArrive(runId, 0, [{ name: 'native-preferences', detail: prefs({ gpu: false, runningGpu: false }) }], 'the updates event');
+    assert.equal(readFileSync(file(user), 'utf8'), '{"gpu":false,"updates":false}');
+    assert.equal(statSync(file(user)).mode & 0o777, 0o400);
+    assert.equal(existsSync(join(user.data, 'Zarn', 'WebView2.preferences.new')), false, 'no temporary file is left');
+  }, {
+    prepare: (user) => {
+      mkdirSync(join(user.data, 'Zarn'), { mode: 0o700 });
+      writeFileSync(file(user), '{"gpu":false,"updates":false}', { mode: 0o400 });
+    },
   });
 });
 
