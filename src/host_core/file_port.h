@@ -54,7 +54,8 @@ class FilePort {
   virtual Result<std::string> ReadFilePrefix(const std::string& path, std::size_t max_bytes) = 0;
   // Create or truncate, then write all of `data`; on disk when it returns.
   virtual Status WriteFile(const std::string& path, std::string_view data) = 0;
-  // Replace `to` with `from`.
+  // Replace `to` with `from`. Fails when `to` is a read-only file (on POSIX:
+  // its owner may not write it), as replacing one fails on Windows.
   virtual Status Rename(const std::string& from, const std::string& to) = 0;
   // Replaces `to`.
   virtual Status CopyFile(const std::string& from, const std::string& to) = 0;

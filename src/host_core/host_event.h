@@ -26,7 +26,7 @@ struct PageTrayState {
   std::string text;
 };
 
-// An allowed navigation of the main web view starts.
+// The main web view shows a new document.
 struct PageReset {
   static constexpr std::string_view kName = "PageReset";
 };

@@ -166,6 +166,10 @@ class WebView {
 
   // Top-level navigation starts; return true to let it proceed.
   virtual Status SetNavigationHandler(std::function<bool(const NavigationStart&)> handler) = 0;
+  // The top document is replaced: a navigation the handler let proceed has
+  // committed. Frames' navigations and same-document navigations (a
+  // fragment, the history API) keep the document and do not count.
+  virtual Status SetNewDocumentHandler(std::function<void()> handler) = 0;
   virtual Status SetNewWindowHandler(
       std::function<NewWindowDecision(const NewWindowRequest&)> handler) = 0;
   // Requests whose URL starts with `prefix` are offered to `handler`; an

@@ -1,5 +1,7 @@
 #include "windows_app/host_state.h"
 
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "host_core/host_version.h"
@@ -106,31 +108,34 @@ void HostState::OnCommand(const std::string& text) {
   const std::optional<std::string> source = resources_->main_view->CurrentSource();
   if (!source.has_value() || !IsOnOrigin(*source, origin_)) return;
 
-  std::visit(Overloaded{
-                 [this](const Hello&) { OnHello(); },
-                 [this](const Mini& c) {
-                   mini_.Open(c, foreground_.flag(), foreground_.session_locked());
-                 },
-                 [this](const DragMini&) { mini_.Drag(); },
-                 [this](const CloseMini& c) { mini_.Close(c.returning); },
-                 [this](const Observe& c) { foreground_.OnObserve(c); },
-                 [this](const WatchFocus& c) { foreground_.OnWatchFocus(c.enabled); },
-                 [this](const SampleFocus&) { foreground_.Sample(); },
-                 [this](const Gpu& c) {
-                   OnPreferences(LocalOptions{.gpu = c.enabled, .updates = updates_});
-                 },
-                 [this](const Updates& c) {
-                   OnPreferences(LocalOptions{.gpu = wanted_gpu_, .updates = c.enabled});
-                 },
-                 [this](const CheckUpdate&) {
-                   if (update_controller_.OnCheckUpdate(updates_)) SendPreferences();
-                 },
-                 [this](const ApplyUpdate&) { OnApplyUpdate(); },
-                 [this](const OpenProvider& c) {
-                   if (IsAllowedProviderUrl(c.url, providers_)) RunExternalOpener(system_, c.url);
-                 },
-             },
-             *command);
+  std::visit(
+      Overloaded{
+          [this](const Hello&) { OnHello(); },
+          [this](const Mini& c) {
+            mini_.Open(c, foreground_.flag(), foreground_.session_locked());
+          },
+          [this](const DragMini&) { mini_.Drag(); },
+          [this](const CloseMini& c) { mini_.Close(c.returning); },
+          [this](const Observe& c) { foreground_.OnObserve(c); },
+          [this](const WatchFocus& c) { foreground_.OnWatchFocus(c.enabled); },
+          [this](const SampleFocus&) { foreground_.Sample(); },
+          [this](const Gpu& c) {
+            OnPreferences(LocalOptions{.gpu = c.enabled, .updates = updates_});
+          },
+          [this](const Updates& c) {
+            OnPreferences(LocalOptions{.gpu = wanted_gpu_, .updates = c.enabled});
+          },
+          [this](const CheckUpdate&) {
+            if (update_controller_.OnCheckUpdate(updates_)) SendPreferences();
+          },
+          [this](const ApplyUpdate&) { OnApplyUpdate(); },
+          [this](const OpenProvider& c) {
+            if (const std::optional<std::string> url = AllowedProviderUrl(c.url, providers_)) {
+              RunExternalOpener(system_, *url);
+            }
+          },
+      },
+      *command);
 }
 
 void HostState::OnHello() {

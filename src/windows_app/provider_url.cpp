@@ -19,41 +19,47 @@ bool IsGithubAppInstallPath(std::string_view path) {
   return true;
 }
 
-}  // namespace
-
-bool IsAllowedProviderUrl(std::string_view url, const ProviderHosts& hosts) {
-  for (const char c : url) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u <= 0x20 || u >= 0x7F || c == '\\') return false;
-  }
-  const std::size_t colon = url.find(':');
-  if (colon == std::string_view::npos || AsciiLower(url.substr(0, colon)) != "https") return false;
-  std::string_view rest = url.substr(colon + 1);
-  if (!rest.starts_with("//")) return false;
-  rest.remove_prefix(2);
-  if (rest.find('#') != std::string_view::npos) return false;  // a fragment, even an empty one
-
-  const std::size_t authority_end = rest.find_first_of("/?");
-  const std::string_view authority = rest.substr(0, authority_end);
-  // A user name or password, a port (even an empty or default one), or an
-  // escaped host is never one of ours.
-  if (authority.empty() || authority.find_first_of("@:%[]") != std::string_view::npos) {
-    return false;
-  }
-  const std::string host = AsciiLower(authority);
-
-  std::string_view path = "/";
-  if (authority_end != std::string_view::npos && rest[authority_end] == '/') {
-    const std::string_view after = rest.substr(authority_end);
-    path = after.substr(0, after.find('?'));
-  }
-
+bool IsAllowedHostAndPath(std::string_view host, std::string_view path,
+                          const ProviderHosts& hosts) {
   if (host == hosts.google) return path == "/o/oauth2/v2/auth";
   if (host == hosts.spotify) return path == "/authorize";
   if (host == hosts.github) {
     return path == "/login/oauth/authorize" || IsGithubAppInstallPath(path);
   }
   return false;
+}
+
+}  // namespace
+
+std::optional<std::string> AllowedProviderUrl(std::string_view url, const ProviderHosts& hosts) {
+  for (const char c : url) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u <= 0x20 || u >= 0x7F || c == '\\') return std::nullopt;
+  }
+  const std::size_t colon = url.find(':');
+  if (colon == std::string_view::npos || AsciiLower(url.substr(0, colon)) != "https") {
+    return std::nullopt;
+  }
+  std::string_view rest = url.substr(colon + 1);
+  if (!rest.starts_with("//")) return std::nullopt;
+  rest.remove_prefix(2);
+  if (rest.find('#') != std::string_view::npos) return std::nullopt;  // even an empty fragment
+
+  const std::size_t authority_end = rest.find_first_of("/?");
+  const std::string_view authority = rest.substr(0, authority_end);
+  // A user name or password, a port (even an empty or default one), or an
+  // escaped host is never one of ours.
+  if (authority.empty() || authority.find_first_of("@:%[]") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  const std::string host = AsciiLower(authority);
+  const std::string_view after =
+      authority_end == std::string_view::npos ? std::string_view() : rest.substr(authority_end);
+
+  std::string_view path = "/";
+  if (after.starts_with('/')) path = after.substr(0, after.find('?'));
+  if (!IsAllowedHostAndPath(host, path, hosts)) return std::nullopt;
+  return "https://" + host + std::string(after);
 }
 
 }  // namespace zarn

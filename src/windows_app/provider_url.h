@@ -2,6 +2,7 @@
 // (Command "openProvider"): a few fixed paths on three providers' hosts.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,10 +16,15 @@ struct ProviderHosts {
 };
 
 // https, no user name or password, no port, no fragment (a query is
-// allowed), and one of the allowed host + path pairs. URLs a browser would
-// read differently from a plain reading (backslashes, whitespace, control or
-// non-ASCII characters, percent escapes in the host, dot segments) are
-// refused rather than normalised, so what is checked is what is opened.
-bool IsAllowedProviderUrl(std::string_view url, const ProviderHosts& hosts);
+// allowed), and one of the allowed host + path pairs. Scheme and host are
+// read without regard to case, as a URL parser reads them, and the answer is
+// the address as such a parser writes it: scheme and host lower-cased, path
+// and query unchanged; that is the text the external opener's exact prefix
+// test sees and the browser is given. URLs a browser would read differently
+// from a plain reading (backslashes, whitespace, control or non-ASCII
+// characters, percent escapes in the host, dot segments) are refused rather
+// than normalised, so what is checked is what is opened. Nothing when the
+// address is not allowed.
+std::optional<std::string> AllowedProviderUrl(std::string_view url, const ProviderHosts& hosts);
 
 }  // namespace zarn

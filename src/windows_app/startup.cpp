@@ -232,8 +232,13 @@ std::optional<std::string> AppMode::BuildWindowsAndWebView(const std::string& we
 
   // Policies, then the asset route, so the first load already uses them.
   if (Status set = res.main_view->SetNavigationHandler([this](const NavigationStart& navigation) {
-        return HandleNavigation(navigation, options_.origin, *loop_, system_);
+        return HandleNavigation(navigation, options_.origin, system_);
       });
+      !set.ok()) {
+    return set.error();
+  }
+  // A new document starts from a clean host and says "hello" again.
+  if (Status set = res.main_view->SetNewDocumentHandler([this] { loop_->Post(PageReset{}); });
       !set.ok()) {
     return set.error();
   }

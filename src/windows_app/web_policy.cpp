@@ -25,12 +25,8 @@ NavigationVerdict DecideNavigation(const NavigationStart& navigation, std::strin
   return {.proceed = false, .open_external = navigation.user_initiated && !navigation.is_redirect};
 }
 
-bool HandleNavigation(const NavigationStart& navigation, std::string_view origin, EventLoop& loop,
-                      System& system) {
+bool HandleNavigation(const NavigationStart& navigation, std::string_view origin, System& system) {
   const NavigationVerdict verdict = DecideNavigation(navigation, origin);
-  if (verdict.proceed) {
-    loop.Post(PageReset{});
-  }
   if (verdict.open_external) {
     RunExternalOpener(system, navigation.url);
   }

@@ -25,10 +25,10 @@ struct NavigationVerdict {
 // and it is not a redirect.
 NavigationVerdict DecideNavigation(const NavigationStart& navigation, std::string_view origin);
 
-// DecideNavigation applied: posts the page reset for an allowed navigation
-// and runs the external opener. Returns whether the navigation proceeds.
-bool HandleNavigation(const NavigationStart& navigation, std::string_view origin, EventLoop& loop,
-                      System& system);
+// DecideNavigation applied: runs the external opener and returns whether the
+// navigation proceeds. The page reset waits for the new document
+// (WebView::SetNewDocumentHandler).
+bool HandleNavigation(const NavigationStart& navigation, std::string_view origin, System& system);
 
 struct NewWindowVerdict {
   NewWindowDecision decision = NewWindowDecision::kHandled;

@@ -91,6 +91,8 @@ Status SavePreferences(System& system, const std::string& path, const LocalOptio
   }
   if (Status renamed = system.files().Rename(temp_path, path); !renamed.ok()) {
     system.Log("zarn: preferences not saved: " + renamed.error());
+    // Nothing of the failed save is left behind; a failure here changes nothing.
+    (void)system.files().RemoveFile(temp_path);
     return renamed;
   }
   return Status::Ok();

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "host_core/command_line.h"
+#include "host_core/origin.h"
 #include "windows_update/update_download.h"
 #include "windows_update/update_enrolment.h"
 #include "windows_update/update_paths.h"
@@ -129,8 +130,11 @@ void UpdaterMode::Run(const std::vector<std::string>& args) {
   CleanupStagingDir(c_.system, *staging, /*everything=*/false);
   lock->handle.reset();
   const std::string app_path = JoinPath(install_dir, c_.system.InstalledExecutableName());
-  if (Status relaunched = c_.system.StartDetached(app_path, {std::string(kResumeFlag)});
-      !relaunched.ok()) {
+  std::vector<std::string> relaunch_args{std::string(kResumeFlag)};
+  if (ValidateOrigin(c_.origin).ok()) {
+    relaunch_args.insert(relaunch_args.end(), {std::string(kOriginFlag), std::string(c_.origin)});
+  }
+  if (Status relaunched = c_.system.StartDetached(app_path, relaunch_args); !relaunched.ok()) {
     return Stop("the relaunch failed: " + relaunched.error());
   }
   c_.host.Log("zarn: updater: relaunched " + app_path);
@@ -144,11 +148,12 @@ std::vector<std::string> InstallerArguments(const std::string& install_dir) {
   return args;
 }
 
-bool LaunchUpdater(UpdateSystem& system, System& host, PendingUpdate& pending) {
+bool LaunchUpdater(UpdateSystem& system, System& host, PendingUpdate& pending,
+                   std::string_view origin) {
   const std::string updater = JoinPath(pending.staging_dir, kUpdaterFileName);
   Result<std::unique_ptr<ChildProcess>> child = system.Start(
-      updater,
-      {std::string(kHandoffFlag), std::to_string(system.ProcessId()), pending.install_dir});
+      updater, {std::string(kHandoffFlag), std::to_string(system.ProcessId()), pending.install_dir},
+      {{std::string(kOriginEnvironmentVariable), std::string(origin)}});
   if (!child.ok()) {
     host.Log("zarn: the updater did not start: " + child.error());
     return false;

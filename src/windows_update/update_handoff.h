@@ -37,13 +37,20 @@ std::vector<std::string> InstallerArguments(const std::string& install_dir);
 
 // The app side. True when the updater took over (`pending.handed_off` is
 // then set) and the caller must exit now; false leaves the app running.
-bool LaunchUpdater(UpdateSystem& system, System& host, PendingUpdate& pending);
+// `origin` is the app's validated service origin setting: the updater's
+// command line is fixed, so it travels in the updater's environment (the
+// setting's variable) and comes back on the relaunched app's command line.
+bool LaunchUpdater(UpdateSystem& system, System& host, PendingUpdate& pending,
+                   std::string_view origin);
 
 struct UpdaterModeContext {
   UpdateSystem& system;
   System& host;  // the update mutex, the data root and the log
   const UpdateTrust& trust;
   std::string_view running_version = kHostVersion;
+  // The service origin setting this process was started with; the relaunched
+  // app gets it with "--origin" when it is an allowed origin.
+  std::string_view origin;
 };
 
 // Updater mode on the arguments after the program name; every failure ends

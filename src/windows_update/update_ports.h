@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host_core/file_port.h"
@@ -77,8 +78,11 @@ class UpdateSystem {
   virtual Status RandomBytes(std::uint8_t* out, std::size_t size) = 0;
 
   // ----- processes
-  virtual Result<std::unique_ptr<ChildProcess>> Start(const std::string& program,
-                                                      const std::vector<std::string>& args) = 0;
+  // The child has this process's environment with `environment` (name,
+  // value) set on top.
+  virtual Result<std::unique_ptr<ChildProcess>> Start(
+      const std::string& program, const std::vector<std::string>& args,
+      const std::vector<std::pair<std::string, std::string>>& environment) = 0;
   virtual Result<std::unique_ptr<ChildProcess>> StartInstaller(
       HeldInstaller& installer, const std::string& path, const std::vector<std::string>& args) = 0;
   // Fails when there is no such process (or it cannot be opened).

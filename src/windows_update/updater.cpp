@@ -38,14 +38,15 @@ std::optional<PendingUpdate> Updater::StartupCheck() {
 
 bool Updater::Handoff(const PendingUpdate& pending) {
   PendingUpdate update = pending;
-  return LaunchUpdater(system_, host_, update);
+  return LaunchUpdater(system_, host_, update, settings_.origin);
 }
 
 int Updater::RunUpdaterMode(const std::vector<std::string>& args) {
   return RunUpdater(UpdaterModeContext{.system = system_,
                                        .host = host_,
                                        .trust = *settings_.trust,
-                                       .running_version = settings_.running_version},
+                                       .running_version = settings_.running_version,
+                                       .origin = settings_.origin},
                     args);
 }
 
@@ -140,7 +141,7 @@ bool Updater::OnApplyUpdate() {
   // No longer pending, whatever the launcher reports.
   PendingUpdate update = std::move(*pending_);
   pending_.reset();
-  return LaunchUpdater(system_, host_, update);
+  return LaunchUpdater(system_, host_, update, settings_.origin);
 }
 
 }  // namespace zarn

@@ -29,9 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A Command is never also a TrayState (those carry no "cmd").
     Check(!zarn::DecodeTrayState(text).has_value());
     if (const auto* provider = std::get_if<zarn::OpenProvider>(&*command)) {
-      if (zarn::IsAllowedProviderUrl(provider->url, zarn::ProviderHosts{})) {
-        Check(provider->url.find('#') == std::string::npos);
-        Check(provider->url.find('@') == std::string::npos);
+      if (const auto url = zarn::AllowedProviderUrl(provider->url, zarn::ProviderHosts{})) {
+        Check(url->starts_with("https://"));
+        Check(url->find('#') == std::string::npos);
+        Check(url->find('@') == std::string::npos);
       }
     }
   }

@@ -177,8 +177,11 @@ TEST(HostBridgeTest, OpenProviderOpensOnlyAllowedAddresses) {
   host.Page(R"({"cmd":"openProvider","url":"https://accounts.google.com/o/oauth2/v2/auth?x=1"})");
   host.Page(R"({"cmd":"openProvider","url":"https://accounts.google.com/o/oauth2/v2/auth#x"})");
   host.Page(R"({"cmd":"openProvider","url":"https://evil.example/o/oauth2/v2/auth"})");
+  // Scheme and host are read without regard to case and opened lower-cased.
+  host.Page(R"({"cmd":"openProvider","url":"HTTPS://Accounts.Spotify.com/authorize?S=AB"})");
   EXPECT_EQ(host.system.opened,
-            (std::vector<std::string>{"https://accounts.google.com/o/oauth2/v2/auth?x=1"}));
+            (std::vector<std::string>{"https://accounts.google.com/o/oauth2/v2/auth?x=1",
+                                      "https://accounts.spotify.com/authorize?S=AB"}));
 }
 
 TEST(HostBridgeTest, PageResetClearsWhatThePageSupplied) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace zarn {
 namespace {
@@ -15,7 +17,7 @@ struct ProviderCase {
 class ProviderUrlTest : public ::testing::TestWithParam<ProviderCase> {};
 
 TEST_P(ProviderUrlTest, AllowsOnlyTheSignInAddresses) {
-  EXPECT_EQ(IsAllowedProviderUrl(GetParam().url, ProviderHosts{}), GetParam().allowed)
+  EXPECT_EQ(AllowedProviderUrl(GetParam().url, ProviderHosts{}).has_value(), GetParam().allowed)
       << GetParam().url;
 }
 
@@ -69,9 +71,24 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ProviderUrlTest, HostsAreConfiguration) {
   const ProviderHosts hosts{
       .google = "sso.example.test", .spotify = "s.example.test", .github = "git.example.test"};
-  EXPECT_TRUE(IsAllowedProviderUrl("https://sso.example.test/o/oauth2/v2/auth", hosts));
-  EXPECT_TRUE(IsAllowedProviderUrl("https://git.example.test/login/oauth/authorize", hosts));
-  EXPECT_FALSE(IsAllowedProviderUrl("https://accounts.google.com/o/oauth2/v2/auth", hosts));
+  EXPECT_TRUE(AllowedProviderUrl("https://sso.example.test/o/oauth2/v2/auth", hosts));
+  EXPECT_TRUE(AllowedProviderUrl("https://git.example.test/login/oauth/authorize", hosts));
+  EXPECT_FALSE(AllowedProviderUrl("https://accounts.google.com/o/oauth2/v2/auth", hosts));
+}
+
+TEST(ProviderUrlTest, AnswersTheAddressWithSchemeAndHostLowerCased) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"https://accounts.google.com/o/oauth2/v2/auth?A=B",
+       "https://accounts.google.com/o/oauth2/v2/auth?A=B"},
+      {"HTTPS://accounts.google.com/o/oauth2/v2/auth",
+       "https://accounts.google.com/o/oauth2/v2/auth"},
+      {"hTtPs://ACCOUNTS.Spotify.COM/authorize?X=Y", "https://accounts.spotify.com/authorize?X=Y"},
+      {"https://GitHub.com/apps/Zarn-Office/installations/new",
+       "https://github.com/apps/Zarn-Office/installations/new"},
+  };
+  for (const auto& [url, opened] : cases) {
+    EXPECT_EQ(AllowedProviderUrl(url, ProviderHosts{}), opened) << url;
+  }
 }
 
 }  // namespace

@@ -56,6 +56,7 @@ TEST(StartupTest, RunsTheStepsInOrderAndTearsDownInTheExitOrder) {
       // web view, handlers then the asset route, start page, show
       "CreateWebView main",
       "SetNavigationHandler",
+      "SetNewDocumentHandler",
       "SetNewWindowHandler",
       "AddResourceFilter https://zarn.app/assets/",
       "Navigate https://zarn.app/s/default",
@@ -246,6 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
         FatalCase{"ApplyIcons mini", "The specified resource type cannot be found."},
         FatalCase{"CreateWebView main", "The system cannot find the file specified. (0x80070002)"},
         FatalCase{"SetNavigationHandler", "Unspecified error"},
+        FatalCase{"SetNewDocumentHandler", "Unspecified error"},
         FatalCase{"SetNewWindowHandler", "Unspecified error"},
         FatalCase{"AddResourceFilter https://zarn.app/assets/", "Unspecified error"},
         FatalCase{"Navigate https://zarn.app/s/default", "The parameter is incorrect."}));

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/fake/fake_platform.h"
@@ -21,6 +22,7 @@ const std::string kReady = kStaging + "/ready";
 const std::string kInstallerPath = kStaging + "/Zarn-Setup-Windows-x64.exe";
 const std::string kManifestPath = kStaging + "/windows-x64.json";
 constexpr std::uint32_t kAppPid = 4242;
+constexpr char kOrigin[] = "http://127.0.0.1:8123";
 
 // --------------------------------------------------------------- launcher
 
@@ -52,20 +54,23 @@ struct LauncherFixture {
 TEST(LaunchUpdaterTest, StartsTheStagingCopyAndHandsOverOnceItIsReady) {
   LauncherFixture f;
   f.ReadyAfterSleeps(10);
-  EXPECT_TRUE(LaunchUpdater(f.system, f.host, f.pending));
+  EXPECT_TRUE(LaunchUpdater(f.system, f.host, f.pending, kOrigin));
   EXPECT_TRUE(f.pending.handed_off);
   ASSERT_EQ(f.system.started.size(), 1u);
   const fake::FakeUpdateSystem::Started& updater = f.system.started[0];
   EXPECT_EQ(updater.program, kUpdater);
   EXPECT_EQ(updater.args, (std::vector<std::string>{"--zarn-update-handoff",
                                                     std::to_string(kAppPid), kInstallDir}));
+  // The command line is fixed; the service origin goes in the environment.
+  EXPECT_EQ(updater.environment,
+            (std::vector<std::pair<std::string, std::string>>{{"ZARN_ORIGIN", kOrigin}}));
   EXPECT_FALSE(updater.terminated);  // it runs on after the app
   EXPECT_EQ(f.Waited(), std::chrono::milliseconds(10 * 25));
 }
 
 TEST(LaunchUpdaterTest, KillsAnUpdaterThatIsNotReadyWithinFourSeconds) {
   LauncherFixture f;
-  EXPECT_FALSE(LaunchUpdater(f.system, f.host, f.pending));
+  EXPECT_FALSE(LaunchUpdater(f.system, f.host, f.pending, kOrigin));
   EXPECT_FALSE(f.pending.handed_off);
   EXPECT_TRUE(f.system.started[0].terminated);
   EXPECT_TRUE(f.system.started[0].waited);
@@ -78,7 +83,7 @@ TEST(LaunchUpdaterTest, StopsWaitingWhenTheUpdaterEnds) {
   f.system.on_sleep = [&f] {
     if (++f.sleeps == 3) f.system.started[0].exited = true;
   };
-  EXPECT_FALSE(LaunchUpdater(f.system, f.host, f.pending));
+  EXPECT_FALSE(LaunchUpdater(f.system, f.host, f.pending, kOrigin));
   EXPECT_EQ(f.Waited(), std::chrono::milliseconds(3 * 25));
   EXPECT_TRUE(f.system.started[0].waited);
 }
@@ -86,14 +91,14 @@ TEST(LaunchUpdaterTest, StopsWaitingWhenTheUpdaterEnds) {
 TEST(LaunchUpdaterTest, AReadyMarkerThatIsNotARegularFileDoesNotCount) {
   LauncherFixture f;
   f.system.AddDirectory(kReady);
-  EXPECT_FALSE(LaunchUpdater(f.system, f.host, f.pending));
+  EXPECT_FALSE(LaunchUpdater(f.system, f.host, f.pending, kOrigin));
   EXPECT_TRUE(f.system.started[0].terminated);
 }
 
 TEST(LaunchUpdaterTest, AnUpdaterThatCannotStartLeavesTheAppRunning) {
   LauncherFixture f;
   (void)f.system.RemoveFile(kUpdater);
-  EXPECT_FALSE(LaunchUpdater(f.system, f.host, f.pending));
+  EXPECT_FALSE(LaunchUpdater(f.system, f.host, f.pending, kOrigin));
   EXPECT_TRUE(f.system.started.empty());
 }
 
@@ -115,10 +120,12 @@ struct UpdaterFixture {
     };
   }
   int Run(std::vector<std::string> args = {"--zarn-update-handoff", "4242", "/opt/zarn"}) {
-    return RunUpdater(
-        UpdaterModeContext{
-            .system = system, .host = host, .trust = signer.trust(), .running_version = "0.2.6"},
-        args);
+    return RunUpdater(UpdaterModeContext{.system = system,
+                                         .host = host,
+                                         .trust = signer.trust(),
+                                         .running_version = "0.2.6",
+                                         .origin = origin},
+                      args);
   }
   const fake::FakeUpdateSystem::Started* Installer() const {
     for (const auto& started : system.started) {
@@ -139,6 +146,7 @@ struct UpdaterFixture {
   fake::FakeUpdateSystem system;
   testing::TestSigner signer;
   std::string installer;
+  std::string origin = kOrigin;
   bool lock_held_at_install = false;
 };
 
@@ -167,7 +175,20 @@ TEST(UpdaterModeTest, InstallsTheVerifiedInstallerSilentlyAndRelaunchesTheApp) {
   const auto* relaunch = f.Relaunch();
   ASSERT_NE(relaunch, nullptr);
   EXPECT_EQ(relaunch->program, "/opt/zarn/zarn.exe");
-  EXPECT_EQ(relaunch->args, std::vector<std::string>{"--zarn-update-resume"});
+  // The relaunched app talks to the same service.
+  EXPECT_EQ(relaunch->args,
+            (std::vector<std::string>{"--zarn-update-resume", "--origin", kOrigin}));
+}
+
+TEST(UpdaterModeTest, RelaunchesWithoutAnOriginThatIsNotAllowed) {
+  for (const std::string origin : {"", "http://example.com", "https://zarn.app/"}) {
+    UpdaterFixture f;
+    f.origin = origin;
+    EXPECT_EQ(f.Run(), 0);
+    const auto* relaunch = f.Relaunch();
+    ASSERT_NE(relaunch, nullptr);
+    EXPECT_EQ(relaunch->args, std::vector<std::string>{"--zarn-update-resume"}) << origin;
+  }
 }
 
 TEST(UpdaterModeTest, GivesUpWithoutInstallingWhenTheAppDoesNotExitAfterReady) {

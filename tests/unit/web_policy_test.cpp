@@ -56,12 +56,10 @@ TEST_P(NavigationPolicyTest, KeepsTheWebViewOnTheOrigin) {
   const bool proceeds = HandleNavigation(
       NavigationStart{
           .url = c.url, .user_initiated = c.user_initiated, .is_redirect = c.is_redirect},
-      kOrigin, ports.loop, ports.system);
+      kOrigin, ports.system);
   EXPECT_EQ(proceeds, c.proceeds) << c.url;
-  // Every allowed navigation, and only those, resets the page's host state.
-  EXPECT_EQ(ports.loop.posted(), c.proceeds ? std::vector<std::string_view>{PageReset::kName}
-                                            : std::vector<std::string_view>{})
-      << c.url;
+  // The page reset waits for the new document; starting posts nothing.
+  EXPECT_EQ(ports.loop.posted(), std::vector<std::string_view>{}) << c.url;
   EXPECT_EQ(ports.system.opened,
             c.opens ? std::vector<std::string>{c.url} : std::vector<std::string>{})
       << c.url;

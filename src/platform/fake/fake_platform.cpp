@@ -543,8 +543,10 @@ Status FakeWebView::MoveTo(Window& parent) {
 
 bool FakeWebView::StartNavigation(const NavigationStart& navigation) {
   const bool proceed = !navigation_handler_ || navigation_handler_(navigation);
+  // Every navigation that proceeds commits a new document here.
   if (proceed) {
     source = navigation.url;
+    if (new_document_handler_) new_document_handler_();
   }
   return proceed;
 }
@@ -595,6 +597,14 @@ Status FakeWebView::SetNavigationHandler(std::function<bool(const NavigationStar
   Status status = journal_.Record("SetNavigationHandler");
   if (status.ok()) {
     navigation_handler_ = std::move(handler);
+  }
+  return status;
+}
+
+Status FakeWebView::SetNewDocumentHandler(std::function<void()> handler) {
+  Status status = journal_.Record("SetNewDocumentHandler");
+  if (status.ok()) {
+    new_document_handler_ = std::move(handler);
   }
   return status;
 }

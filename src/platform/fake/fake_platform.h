@@ -247,6 +247,7 @@ class FakeWebView final : public WebView {
   void ExecuteScript(const std::string& script) override;
   void SetVisible(bool visible) override;
   Status SetNavigationHandler(std::function<bool(const NavigationStart&)> handler) override;
+  Status SetNewDocumentHandler(std::function<void()> handler) override;
   Status SetNewWindowHandler(
       std::function<NewWindowDecision(const NewWindowRequest&)> handler) override;
   Status AddResourceFilter(
@@ -270,6 +271,7 @@ class FakeWebView final : public WebView {
   bool visible_ = false;
   std::vector<std::string> scripts_;
   std::function<bool(const NavigationStart&)> navigation_handler_;
+  std::function<void()> new_document_handler_;
   std::function<NewWindowDecision(const NewWindowRequest&)> new_window_handler_;
   std::vector<Filter> filters_;
   std::function<void(const WebMessage&)> message_handler_;

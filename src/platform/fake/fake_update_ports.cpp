@@ -363,7 +363,8 @@ class FakeWatched final : public WatchedProcess {
 };
 
 Result<std::unique_ptr<ChildProcess>> FakeUpdateSystem::Start(
-    const std::string& program, const std::vector<std::string>& args) {
+    const std::string& program, const std::vector<std::string>& args,
+    const std::vector<std::pair<std::string, std::string>>& environment) {
   std::lock_guard lock(mutex_);
   if (FileContent(program) == std::nullopt) {
     return Result<std::unique_ptr<ChildProcess>>::Fail(program + ": no such program");
@@ -371,6 +372,7 @@ Result<std::unique_ptr<ChildProcess>> FakeUpdateSystem::Start(
   Started process;
   process.program = program;
   process.args = args;
+  process.environment = environment;
   started.push_back(std::move(process));
   const std::size_t index = started.size() - 1;
   if (on_start) on_start(index);

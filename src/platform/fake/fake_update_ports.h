@@ -36,6 +36,7 @@ class FakeUpdateSystem final : public UpdateSystem, public FilePort {
   struct Started {
     std::string program;
     std::vector<std::string> args;
+    std::vector<std::pair<std::string, std::string>> environment;  // set by Start
     bool from_held_installer = false;
     std::string held_content;  // what a held installer would run
     bool detached = false;
@@ -87,8 +88,9 @@ class FakeUpdateSystem final : public UpdateSystem, public FilePort {
                                                        std::uint64_t max_bytes) override;
   FileTime Now() override;
   Status RandomBytes(std::uint8_t* out, std::size_t size) override;
-  Result<std::unique_ptr<ChildProcess>> Start(const std::string& program,
-                                              const std::vector<std::string>& args) override;
+  Result<std::unique_ptr<ChildProcess>> Start(
+      const std::string& program, const std::vector<std::string>& args,
+      const std::vector<std::pair<std::string, std::string>>& environment) override;
   Result<std::unique_ptr<ChildProcess>> StartInstaller(
       HeldInstaller& installer, const std::string& path,
       const std::vector<std::string>& args) override;

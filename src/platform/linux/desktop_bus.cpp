@@ -209,7 +209,9 @@ std::optional<bool> SysfsOnBattery(const std::string& root) {
   bool mains_online = false;
   bool discharging = false;
   bool battery_seen = false;
-  for (const auto& entry : std::filesystem::directory_iterator(root, error)) {
+  std::filesystem::directory_iterator entries(root, error);
+  if (error) return std::nullopt;
+  for (const auto& entry : entries) {
     const std::string type = ReadLine(entry.path() / "type");
     if (type == "Mains") {
       mains_seen = true;
@@ -221,7 +223,7 @@ std::optional<bool> SysfsOnBattery(const std::string& root) {
   }
   if (mains_seen) return !mains_online;
   if (battery_seen) return discharging;
-  return std::nullopt;
+  return false;
 }
 
 }  // namespace zarn::linux_backend

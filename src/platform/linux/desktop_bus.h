@@ -75,7 +75,8 @@ class PowerWatch {
 
 // From /sys/class/power_supply (or `root` in tests): on battery when no
 // mains supply is online but one exists, or when a battery discharges and no
-// mains supply is listed; nullopt when nothing says.
+// mains supply is listed; on mains when neither is listed (a machine without
+// a battery runs on the line); nullopt when the directory cannot be read.
 std::optional<bool> SysfsOnBattery(const std::string& root = "/sys/class/power_supply");
 
 }  // namespace zarn::linux_backend

@@ -89,6 +89,12 @@ Status LinuxFilePort::WriteFile(const std::string& path, std::string_view data) 
 }
 
 Status LinuxFilePort::Rename(const std::string& from, const std::string& to) {
+  // rename() would replace a read-only file; the user marked it to be kept.
+  struct stat target {};
+  if (lstat(to.c_str(), &target) == 0 && S_ISREG(target.st_mode) &&
+      (target.st_mode & S_IWUSR) == 0) {
+    return Status::Fail(from + " -> " + to + ": the target is read-only");
+  }
   if (rename(from.c_str(), to.c_str()) != 0) {
     return Status::Fail(from + " -> " + to + ": " + std::strerror(errno));
   }

@@ -90,6 +90,10 @@ Status SeparateMiniView::SetNavigationHandler(std::function<bool(const Navigatio
   return Status::Fail("the separate mini view has a fixed navigation policy");
 }
 
+Status SeparateMiniView::SetNewDocumentHandler(std::function<void()>) {
+  return Status::Fail("the separate mini view shows only the page's popup");
+}
+
 Status SeparateMiniView::SetNewWindowHandler(
     std::function<NewWindowDecision(const NewWindowRequest&)>) {
   return Status::Fail("the separate mini view opens no windows");

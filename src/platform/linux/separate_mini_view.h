@@ -38,6 +38,7 @@ class SeparateMiniView final : public WebView {
   void ExecuteScript(const std::string& script) override;
   void SetVisible(bool visible) override;
   Status SetNavigationHandler(std::function<bool(const NavigationStart&)> handler) override;
+  Status SetNewDocumentHandler(std::function<void()> handler) override;
   Status SetNewWindowHandler(
       std::function<NewWindowDecision(const NewWindowRequest&)> handler) override;
   Status AddResourceFilter(

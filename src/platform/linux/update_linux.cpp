@@ -12,10 +12,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -86,8 +88,29 @@ struct SpawnSetup {
 // The child starts with default signal handling, an empty signal mask and
 // none of our descriptors beyond 0-2 (and `keep_from` as 3), in a session of
 // its own so it outlives us.
-Result<pid_t> Spawn(const std::string& path, std::vector<std::string> argv_text,
-                    int keep_from = -1) {
+// This process's environment with `set` (name, value) put on top.
+std::vector<std::string> EnvironmentWith(
+    const std::vector<std::pair<std::string, std::string>>& set) {
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view text(*entry);
+    const std::string_view name = text.substr(0, text.find('='));
+    if (std::none_of(set.begin(), set.end(),
+                     [&](const auto& pair) { return pair.first == name; })) {
+      environment.emplace_back(text);
+    }
+  }
+  for (const auto& [name, value] : set) {
+    std::string entry = name;
+    entry += '=';
+    entry += value;
+    environment.push_back(std::move(entry));
+  }
+  return environment;
+}
+
+Result<pid_t> Spawn(const std::string& path, std::vector<std::string> argv_text, int keep_from = -1,
+                    const std::vector<std::pair<std::string, std::string>>& environment = {}) {
   SpawnSetup setup;
   if (keep_from >= 0) posix_spawn_file_actions_adddup2(&setup.actions, keep_from, 3);
 #if defined(__GLIBC__) && __GLIBC_PREREQ(2, 34)
@@ -105,9 +128,15 @@ Result<pid_t> Spawn(const std::string& path, std::vector<std::string> argv_text,
   posix_spawnattr_setflags(&setup.attributes,
                            POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID);
   std::vector<char*> argv = Argv(argv_text);
+  std::vector<std::string> envp_text;
+  std::vector<char*> envp;
+  if (!environment.empty()) {
+    envp_text = EnvironmentWith(environment);
+    envp = Argv(envp_text);
+  }
   pid_t pid = 0;
-  const int error =
-      posix_spawn(&pid, path.c_str(), &setup.actions, &setup.attributes, argv.data(), environ);
+  const int error = posix_spawn(&pid, path.c_str(), &setup.actions, &setup.attributes, argv.data(),
+                                environment.empty() ? environ : envp.data());
   if (error != 0) return Result<pid_t>::Fail(ErrnoError(path, error));
   return pid;
 }
@@ -254,10 +283,11 @@ Status LinuxUpdateSystem::RandomBytes(std::uint8_t* out, std::size_t size) {
 }
 
 Result<std::unique_ptr<ChildProcess>> LinuxUpdateSystem::Start(
-    const std::string& program, const std::vector<std::string>& args) {
+    const std::string& program, const std::vector<std::string>& args,
+    const std::vector<std::pair<std::string, std::string>>& environment) {
   std::vector<std::string> argv{program};
   argv.insert(argv.end(), args.begin(), args.end());
-  Result<pid_t> pid = Spawn(program, std::move(argv));
+  Result<pid_t> pid = Spawn(program, std::move(argv), -1, environment);
   if (!pid.ok()) return Result<std::unique_ptr<ChildProcess>>::Fail(pid.error());
   return std::unique_ptr<ChildProcess>(std::make_unique<LinuxChild>(*pid));
 }

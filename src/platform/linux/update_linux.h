@@ -33,8 +33,9 @@ class LinuxUpdateSystem final : public UpdateSystem {
                                                        std::uint64_t max_bytes) override;
   FileTime Now() override;
   Status RandomBytes(std::uint8_t* out, std::size_t size) override;
-  Result<std::unique_ptr<ChildProcess>> Start(const std::string& program,
-                                              const std::vector<std::string>& args) override;
+  Result<std::unique_ptr<ChildProcess>> Start(
+      const std::string& program, const std::vector<std::string>& args,
+      const std::vector<std::pair<std::string, std::string>>& environment) override;
   Result<std::unique_ptr<ChildProcess>> StartInstaller(
       HeldInstaller& installer, const std::string& path,
       const std::vector<std::string>& args) override;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <string_view>
 #include <utility>
 
 #include "platform/linux/asset_scheme.h"
@@ -87,9 +88,27 @@ IsForMainFrame FindIsForMainFrame() {
 
 bool TargetsMainFrame(WebKitNavigationAction* action) {
   // Without the answer every navigation counts as the page's own: a frame's
-  // navigation off the origin is refused rather than a page's allowed.
+  // navigation off the origin is refused rather than a page's allowed. The
+  // page reset does not depend on it: it waits for the main frame's commit.
   const IsForMainFrame is_for_main_frame = FindIsForMainFrame();
   return is_for_main_frame == nullptr || is_for_main_frame(action) != FALSE;
+}
+
+std::string_view WithoutFragment(std::string_view url) { return url.substr(0, url.find('#')); }
+
+// A fragment navigation within the document shown (location.hash, a link to
+// "#part"): the document stays, so it is no navigation the policy decides.
+// A reload or a form submission to the same address loads a new document.
+bool StaysInDocument(WebKitNavigationAction* action, std::string_view url, const char* current) {
+  switch (webkit_navigation_action_get_navigation_type(action)) {
+    case WEBKIT_NAVIGATION_TYPE_LINK_CLICKED:
+    case WEBKIT_NAVIGATION_TYPE_OTHER:
+      break;
+    default:
+      return false;
+  }
+  return current != nullptr && url.find('#') != std::string_view::npos &&
+         WithoutFragment(url) == WithoutFragment(current);
 }
 
 void SetTitleFromView(WebKitWebView* view, GParamSpec*, gpointer window) {
@@ -190,6 +209,8 @@ Result<std::unique_ptr<WebKitHostWebView>> WebKitHostWebView::Create(
   webkit_web_view_set_background_color(self->view_, &background);
 
   g_signal_connect(self->view_, "decide-policy", G_CALLBACK(OnDecidePolicy), self.get());
+  // Only the main frame's loads are reported here, and no same-document ones.
+  g_signal_connect(self->view_, "load-changed", G_CALLBACK(OnLoadChanged), self.get());
   g_signal_connect(self->view_, "create", G_CALLBACK(OnCreate), self.get());
   g_signal_connect(self->view_, "user-message-received", G_CALLBACK(OnUserMessage), self.get());
 
@@ -265,6 +286,11 @@ Status WebKitHostWebView::SetNavigationHandler(
   return Status::Ok();
 }
 
+Status WebKitHostWebView::SetNewDocumentHandler(std::function<void()> handler) {
+  new_document_handler_ = std::move(handler);
+  return Status::Ok();
+}
+
 Status WebKitHostWebView::SetNewWindowHandler(
     std::function<NewWindowDecision(const NewWindowRequest&)> handler) {
   new_window_handler_ = std::move(handler);
@@ -318,6 +344,7 @@ gboolean WebKitHostWebView::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision*
       .user_initiated = webkit_navigation_action_is_user_gesture(action) != FALSE,
       .is_redirect = webkit_navigation_action_is_redirect(action) != FALSE};
   if (!TargetsMainFrame(action)) return FALSE;  // a frame's own navigation
+  if (StaysInDocument(action, navigation.url, webkit_web_view_get_uri(self->view_))) return FALSE;
   if (self->initial_blank_pending_ && navigation.url == "about:blank") {
     self->initial_blank_pending_ = false;
     return FALSE;
@@ -330,6 +357,11 @@ gboolean WebKitHostWebView::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision*
     webkit_policy_decision_ignore(decision);
   }
   return TRUE;
+}
+
+void WebKitHostWebView::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+  auto* self = static_cast<WebKitHostWebView*>(data);
+  if (event == WEBKIT_LOAD_COMMITTED && self->new_document_handler_) self->new_document_handler_();
 }
 
 GtkWidget* WebKitHostWebView::OnCreate(WebKitWebView*, WebKitNavigationAction* action,
@@ -381,16 +413,19 @@ gboolean WebKitHostWebView::OnUserMessage(WebKitWebView*, WebKitUserMessage* mes
   if (g_strcmp0(webkit_user_message_get_name(message), kWebMessage) != 0) return FALSE;
   auto* self = static_cast<WebKitHostWebView*>(data);
   GVariant* parameters = webkit_user_message_get_parameters(message);
-  if (parameters == nullptr ||
-      !g_variant_is_of_type(parameters, G_VARIANT_TYPE(kWebMessageFormat))) {
+  if (parameters == nullptr || !g_variant_is_of_type(parameters, G_VARIANT_TYPE(kWebMessageType))) {
     return TRUE;
   }
-  gchar* text = nullptr;
+  GVariant* text = nullptr;
   gchar* sender = nullptr;
   gboolean main_frame = FALSE;
   g_variant_get(parameters, kWebMessageFormat, &text, &sender, &main_frame);
-  WebMessage web_message{.text = text, .sender_url = sender, .main_frame = main_frame != FALSE};
-  g_free(text);
+  gsize size = 0;
+  const auto* bytes = static_cast<const char*>(g_variant_get_fixed_array(text, &size, 1));
+  WebMessage web_message{.text = std::string(bytes != nullptr ? bytes : "", size),
+                         .sender_url = sender,
+                         .main_frame = main_frame != FALSE};
+  g_variant_unref(text);
   g_free(sender);
   if (self->message_handler_) self->message_handler_(web_message);
   return TRUE;

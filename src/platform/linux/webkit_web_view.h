@@ -32,6 +32,7 @@ class WebKitHostWebView final : public WebView {
   void ExecuteScript(const std::string& script) override;
   void SetVisible(bool visible) override;
   Status SetNavigationHandler(std::function<bool(const NavigationStart&)> handler) override;
+  Status SetNewDocumentHandler(std::function<void()> handler) override;
   Status SetNewWindowHandler(
       std::function<NewWindowDecision(const NewWindowRequest&)> handler) override;
   Status AddResourceFilter(
@@ -59,6 +60,7 @@ class WebKitHostWebView final : public WebView {
 
   static gboolean OnDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,
                                  WebKitPolicyDecisionType type, gpointer self);
+  static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
   static GtkWidget* OnCreate(WebKitWebView* view, WebKitNavigationAction* action, gpointer self);
   static gboolean OnUserMessage(WebKitWebView* view, WebKitUserMessage* message, gpointer self);
   static void OnPopupDestroyed(GtkWidget* window, gpointer self);
@@ -80,6 +82,7 @@ class WebKitHostWebView final : public WebView {
   SeparateMiniView* separate_mini_ = nullptr;
 
   std::function<bool(const NavigationStart&)> navigation_handler_;
+  std::function<void()> new_document_handler_;
   std::function<NewWindowDecision(const NewWindowRequest&)> new_window_handler_;
   std::function<void(const WebMessage&)> message_handler_;
 };

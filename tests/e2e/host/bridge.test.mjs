@@ -4,7 +4,7 @@
 // is played by the test.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync, existsSync } from 'node:fs';
+import { readFileSync, existsSync, mkdirSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import {
   startXvfb,
@@ -18,6 +18,7 @@ import {
   bridgeProbe,
   probeReports,
   probeEvents,
+  evaluateInPage,
   startBus,
   startFakeUPower,
   startFakeLogind,
@@ -45,9 +46,10 @@ after(async () => {
 });
 
 // One host run with a fresh page: `fn` gets the host, its user and the run.
-async function withPage(fn, { env = {} } = {}) {
+async function withPage(fn, { env = {}, prepare = () => {} } = {}) {
   const runId = control.reset();
   const user = freshUser();
+  prepare(user);
   const host = startHost(user, xvfb, service.origin, [], { ...bus.env, ...env });
   try {
     await waitFor(
@@ -96,12 +98,7 @@ const prefs = (over = {}) => ({
   ...over,
 });
 
-async function evaluate(runId, id, source) {
-  control.evaluate(id, source);
-  const report = await waitFor(`the page's ${id}`, () => probeReports(service, runId).find((r) => r.stage === 'eval' && r.id === id));
-  assert.equal(report.error, null, report.error);
-  return report.value;
-}
+const evaluate = (runId, id, source) => evaluateInPage(service, control, runId, id, source);
 
 test('hello brings preferences and power; power, lock and unlock follow the desktop', async () => {
   const upower = await startFakeUPower(bus, false);
@@ -269,6 +266,25 @@ test('gpu and updates write the preferences file and report the values in force'
   });
 });
 
+test('a read-only preferences file is not replaced: the values in force stay and are reported', async () => {
+  const file = (user) => join(user.data, 'Zarn', 'WebView2.preferences.json');
+  await withPage(
+    async ({ user, runId }) => {
+      control.post('{"cmd":"updates","enabled":true}');
+      await eventsArrive(runId, 0, [{ name: 'native-preferences', detail: prefs({ gpu: false, runningGpu: false }) }], 'the updates event');
+      assert.equal(readFileSync(file(user), 'utf8'), '{"gpu":false,"updates":false}');
+      assert.equal(statSync(file(user)).mode & 0o777, 0o400);
+      assert.equal(existsSync(join(user.data, 'Zarn', 'WebView2.preferences.new')), false, 'no temporary file is left');
+    },
+    {
+      prepare: (user) => {
+        mkdirSync(join(user.data, 'Zarn'), { mode: 0o700 });
+        writeFileSync(file(user), '{"gpu":false,"updates":false}', { mode: 0o400 });
+      },
+    },
+  );
+});
+
 test('a foreign-origin iframe and a 4097-byte message are ignored; 4096 bytes are taken', async () => {
   await withPage(async ({ user, runId }) => {
     // The frame posts a valid Command through its own window.ipc, if the
@@ -290,6 +306,20 @@ test('a foreign-origin iframe and a 4097-byte message are ignored; 4096 bytes ar
     await eventsArrive(runId, 0, [{ name: 'native-preferences', detail: prefs({ updates: true }) }], 'the 4096-byte Command');
     assert.equal(count(runId), 1);
     assert.equal(readFileSync(join(user.data, 'Zarn', 'WebView2.preferences.json'), 'utf8'), '{"gpu":true,"updates":true}');
+  });
+});
+
+test('a message with a NUL is judged on its whole text', async () => {
+  await withPage(async ({ runId }) => {
+    control.post('{"cmd":"hello"}\u0000garbage');
+    control.post('{"cmd":"gpu","enabled":false}\u0000'.padEnd(4097, ' '));
+    control.post('{"cmd":"updates","enabled":true}');
+    await eventsArrive(runId, 0, [{ name: 'native-preferences', detail: prefs({ updates: true }) }], 'the last Command');
+    assert.deepEqual(
+      probeEvents(service, runId),
+      [{ name: 'native-preferences', detail: prefs({ updates: true }) }],
+      'the messages with a NUL were refused',
+    );
   });
 });
 

@@ -280,6 +280,15 @@ export function probeReports(service, run) {
     .sort((a, b) => a.seq - b.seq);
 }
 
+// Runs `source` (an async function body) in the probe page of `runId` and
+// returns its result; a throw fails the test.
+export async function evaluateInPage(service, control, runId, id, source) {
+  control.evaluate(id, source);
+  const report = await waitFor(`the page's ${id}`, () => probeReports(service, runId).find((r) => r.stage === 'eval' && r.id === id));
+  if (report.error !== null) throw new Error(`the page's ${id} failed: ${report.error}`);
+  return report.value;
+}
+
 export function probeEvents(service, run) {
   return probeReports(service, run)
     .filter((r) => r.stage === 'event')

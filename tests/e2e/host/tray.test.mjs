@@ -16,6 +16,7 @@ import {
   bridgeProbe,
   probeReports,
   probeEvents,
+  evaluateInPage,
   requestClose,
   startTrayHost,
   trayIcon,
@@ -129,5 +130,76 @@ test('a tray host that starts later takes the icon, and closing then hides the w
   } finally {
     await host.stop();
     await tray?.stop();
+  }
+});
+
+test('frames and a hash change leave the tray state and mini mode as they were', async () => {
+  const tray = await startTrayHost(xvfb);
+  const runId = control.reset();
+  const host = startHost(freshUser(), xvfb, service.origin);
+  try {
+    await waitFor(
+      'the probe page',
+      () => {
+        if (host.exited) throw new Error(`host exited: ${host.err}`);
+        return probeReports(service, runId).find((r) => r.stage === 'loaded');
+      },
+      { timeout: 30000 },
+    );
+    const icon = await waitFor('the docked icon', () => trayIcon(xvfb));
+    await findMainWindow(icon);
+    // Every item enabled (see above), then mini mode the shared way.
+    control.post('[true,true,true,false,false,true,true,false]');
+    control.post('{"cmd":"mini","manual":true}');
+    await waitFor('mini mode', () => probeEvents(service, runId).find((e) => e.name === 'desktop-mini' && e.detail === true));
+
+    // Helper frames of the page's own origin and about:blank, and a
+    // same-document navigation: none of them is a new page.
+    const hash = await evaluateInPage(
+      service,
+      control,
+      runId,
+      'frames',
+      `
+      const frame = (src) => new Promise((resolve) => {
+        const f = document.createElement('iframe');
+        f.addEventListener('load', resolve, { once: true });
+        f.src = src;
+        document.body.append(f);
+      });
+      await frame(location.origin + '/frame-probe');
+      await frame('about:blank');
+      await new Promise((resolve) => { window.addEventListener('hashchange', resolve, { once: true }); location.hash = 'moved'; });
+      await new Promise((r) => setTimeout(r, 500));
+      return location.hash;`,
+    );
+    assert.equal(hash, '#moved');
+
+    const mini = await run('xdotool', ['search', '--onlyvisible', '--name', '^Zarn Mini$'], xvfb.env);
+    assert.notEqual(mini.stdout.trim(), '', 'the mini window is still shown');
+    assert.deepEqual(
+      probeEvents(service, runId).filter((e) => e.name === 'desktop-mini'),
+      [{ name: 'desktop-mini', detail: true }],
+    );
+    // The menu still has the page's state: presence is the second item.
+    const before = probeEvents(service, runId).length;
+    await choose(icon, 2);
+    const event = await waitFor('the presence action', () =>
+      probeEvents(service, runId)
+        .slice(before)
+        .find((e) => e.name === 'desktop-action'),
+    );
+    assert.deepEqual(event, { name: 'desktop-action', detail: 'presence' });
+
+    // A new document does reset the page's state: mini mode ends.
+    assert.doesNotMatch(host.err, /mini mode closed/);
+    control.evaluate('leave', "location.href = location.origin + '/frame-probe';");
+    await waitFor(
+      'the mini window closed',
+      async () => (await run('xdotool', ['search', '--onlyvisible', '--name', '^Zarn Mini$'], xvfb.env)).stdout.trim() === '',
+    );
+  } finally {
+    await host.stop();
+    await tray.stop();
   }
 });

@@ -1,7 +1,8 @@
 // The updater with real processes: an enrolled installation in a temporary
 // directory, the local service announcing a newer signed release, the
 // start-up check, the handoff to the updater copy, the test installer, and
-// the relaunch with the resume flag; and updater mode's refusals.
+// the relaunch with the resume flag and the same service origin; and updater
+// mode's refusals.
 //
 // The updater refuses to run elevated and an elevated app is not enrolled,
 // so when these tests run as root the processes they start run as "nobody".
@@ -196,7 +197,7 @@ test('an enrolled installation updates at start-up, and the relaunched app skips
     rmSync(join(user.install, 'hold-installer'));
 
     const relaunched = await waitFor('the relaunched app', () => processesOf(zarn)[0], { timeout: 30000 });
-    assert.deepEqual(relaunched.args, ['--zarn-update-resume']);
+    assert.deepEqual(relaunched.args, ['--zarn-update-resume', '--origin', service.origin]);
     await waitFor('the relaunched window', async () => (await visibleZarnWindows(xvfb)).length > 0, { timeout: 30000 });
 
     assert.equal(readFileSync(join(user.install, 'windows-version.txt'), 'utf8').trim(), '0.2.7');
@@ -234,7 +235,7 @@ test('an enrolled installation updates at start-up, and the relaunched app skips
   }
 });
 
-test('checkUpdate finds a newer release and applyUpdate hands it to the updater', async () => {
+test('checkUpdate finds a newer release and applyUpdate hands it to the updater; the relaunch keeps --origin', async () => {
   const user = updateUser();
   giveAway(user.root);
   const service = await startReleaseService(user, { shellScript: bridgeProbe(control.url) });
@@ -269,7 +270,8 @@ test('checkUpdate finds a newer release and applyUpdate hands it to the updater'
   };
   try {
     const runId = control.reset();
-    const app = startAs(user, zarn, [], { ZARN_ORIGIN: service.origin });
+    // The service origin from the command line only, not the environment.
+    const app = startAs(user, zarn, ['--origin', service.origin]);
     await waitFor(
       'the probe page',
       () => {
@@ -292,10 +294,16 @@ test('checkUpdate finds a newer release and applyUpdate hands it to the updater'
     control.post('{"cmd":"applyUpdate"}');
     await eventsArrive(runId, [prefs({}), prefs({ checking: true }), prefs({ pending: '0.2.7' }), prefs({})], 'applyUpdate');
     assert.deepEqual(await exited(app, 'the app to hand over and exit'), { code: 0, signal: null });
+    const relaunchRun = control.reset(); // the relaunched page gets no Commands
 
     const relaunched = await waitFor('the relaunched app', () => processesOf(zarn)[0], { timeout: 30000 });
-    assert.deepEqual(relaunched.args, ['--zarn-update-resume']);
+    assert.deepEqual(relaunched.args, ['--zarn-update-resume', '--origin', service.origin]);
     await waitFor('the relaunched window', async () => (await visibleZarnWindows(xvfb)).length > 0, { timeout: 30000 });
+    await waitFor(
+      "the relaunched app's page from the same service",
+      () => probeReports(service, relaunchRun).find((r) => r.stage === 'loaded'),
+      { timeout: 30000 },
+    );
     assert.equal(readFileSync(join(user.install, 'windows-version.txt'), 'utf8').trim(), '0.2.7');
     assert.equal(manifestRequests().length, 2, 'the relaunched app did not check');
   } finally {

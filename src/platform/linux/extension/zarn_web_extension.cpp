@@ -10,6 +10,7 @@
 //   the main frame, so the host can tell who is talking.
 #include <webkit2/webkit-web-extension.h>
 
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -80,19 +81,25 @@ void PostWebMessage(JSCValue* message, gpointer data) {
   gpointer page = g_weak_ref_get(&link->page);
   gpointer frame = g_weak_ref_get(&link->frame);
   if (page != nullptr && frame != nullptr && message != nullptr) {
-    // The bridge posts strings; anything else travels as its JSON.
-    char* text =
-        jsc_value_is_string(message) ? jsc_value_to_string(message) : jsc_value_to_json(message, 0);
+    // The bridge posts strings, whole (a C string would end at a NUL);
+    // anything else travels as its JSON.
+    GBytes* text = nullptr;
+    if (jsc_value_is_string(message)) {
+      text = jsc_value_to_string_as_bytes(message);
+    } else if (char* json = jsc_value_to_json(message, 0); json != nullptr) {
+      text = g_bytes_new_take(json, std::strlen(json));
+    }
     if (text != nullptr) {
       const char* uri = webkit_frame_get_uri(WEBKIT_FRAME(frame));
       GVariant* parameters =
-          g_variant_new(zarn::linux_backend::kWebMessageFormat, text, uri != nullptr ? uri : "",
-                        webkit_frame_is_main_frame(WEBKIT_FRAME(frame)));
+          g_variant_new(zarn::linux_backend::kWebMessageFormat,
+                        g_variant_new_from_bytes(G_VARIANT_TYPE_BYTESTRING, text, TRUE),
+                        uri != nullptr ? uri : "", webkit_frame_is_main_frame(WEBKIT_FRAME(frame)));
       webkit_web_page_send_message_to_view(
           WEBKIT_WEB_PAGE(page),
           webkit_user_message_new(zarn::linux_backend::kWebMessage, parameters), nullptr, nullptr,
           nullptr);
-      g_free(text);
+      g_bytes_unref(text);
     }
   }
   if (page != nullptr) g_object_unref(page);

@@ -39,7 +39,7 @@ TEST_P(SysfsPowerTest, ReadsTheLineStatusFromThePowerSupplies) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SysfsPowerTest,
-    ::testing::Values(PowerCase{"nothing listed", {}, std::nullopt},
+    ::testing::Values(PowerCase{"no supply listed: a desktop on mains", {}, false},
                       PowerCase{"laptop on mains",
                                 {{"AC", {{"type", "Mains"}, {"online", "1"}}},
                                  {"BAT0", {{"type", "Battery"}, {"status", "Charging"}}}},
@@ -58,9 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PowerCase{"a mouse's battery only says nothing of the line",
                                 {{"hid-mouse", {{"type", "Battery"}, {"status", "Full"}}}},
                                 false},
-                      PowerCase{"USB supplies are not the line",
-                                {{"usb", {{"type", "USB"}, {"online", "1"}}}},
-                                std::nullopt}));
+                      PowerCase{"USB supplies are not the line; no battery is mains",
+                                {{"usb", {{"type", "USB"}, {"online", "0"}}}},
+                                false}));
 
 TEST(SysfsPowerTest, AMissingDirectoryIsUnknown) {
   EXPECT_EQ(SysfsOnBattery("/nonexistent/zarn/power_supply"), std::nullopt);
