@@ -191,7 +191,9 @@ Status LinuxSystem::BroadcastInstanceMessage() {
   do {
     sent = send(fd.get(), &byte, 1, MSG_NOSIGNAL);
   } while (sent < 0 && errno == EINTR);
-  if (sent != 1) return Status::Fail(PathError(instance_socket_path_, errno));
+  // The accepted connection is the message: an instance that took it and
+  // closed before this byte went out (EPIPE) has received it.
+  if (sent != 1 && errno != EPIPE) return Status::Fail(PathError(instance_socket_path_, errno));
   return Status::Ok();
 }
 
