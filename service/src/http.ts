@@ -33,6 +33,20 @@ export class BodyTooLarge extends Error {
   }
 }
 
+// Bodies are UTF-8 or refused: a lenient decoder would store replacement
+// characters in place of the bytes it could not read. The byte order mark is
+// kept, so a body that starts with one is not JSON, as before.
+const strictUtf8 = new TextDecoder('utf-8', { fatal: true, ignoreBOM: true });
+
+/** The text of `bytes`, or null when they are not UTF-8. */
+export function utf8Text(bytes: Uint8Array): string | null {
+  try {
+    return strictUtf8.decode(bytes);
+  } catch {
+    return null;
+  }
+}
+
 // Reads the whole body, refusing (before reading, when the length is
 // declared) anything above the limit.
 export function readBody(req: IncomingMessage, limit: number): Promise<Buffer> {

@@ -269,6 +269,13 @@ describe('development routes', () => {
       await waitForLine(service.lines, 'dev-report {"root":"Loading","n":[1,2]}');
     });
 
+    it('refuses a report that is not UTF-8', async () => {
+      const body = Buffer.concat([Buffer.from('{"root":"A'), Buffer.from([0xff, 0xfe]), Buffer.from('"}')]);
+      const res = await raw(port, 'POST', '/dev/report', body, { 'Content-Type': 'application/json' });
+      expect(res.status).toBe(400);
+      expect(service.lines.some((line) => line.startsWith('dev-report {"root":"A'))).toBe(false);
+    });
+
     it.each([
       ['a body of exactly 64 KiB', 64 * 1024, {}, 204],
       ['a body one byte over, with its length declared', 64 * 1024 + 1, {}, 413],

@@ -184,7 +184,7 @@ export class Client {
   constructor(readonly port: number) {}
 
   async call(method: string, path: string, body?: unknown, headers: Record<string, string> = {}): Promise<ApiResponse> {
-    const text = body === undefined ? undefined : typeof body === 'string' ? body : JSON.stringify(body);
+    const text = body === undefined || typeof body === 'string' || Buffer.isBuffer(body) ? body : JSON.stringify(body);
     const res = await raw(this.port, method, path, text, {
       ...(text !== undefined ? { 'Content-Type': 'application/json' } : {}),
       ...(this.cookie !== '' ? { Cookie: this.cookie } : {}),
