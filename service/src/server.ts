@@ -5,8 +5,8 @@ import type { AddressInfo } from 'node:net';
 import type { Database } from 'better-sqlite3';
 import type { Mailbox } from './accounts/mailbox';
 import type { Bundle } from './bundle';
-import { sendJson, sendText } from './http';
-import { requestLine, type LogSink } from './log';
+import { isClientGone, sendJson, sendText } from './http';
+import { CLIENT_GONE, requestLine, type LogSink } from './log';
 import type { Presence } from './people/presence';
 
 export interface RouteRequest {
@@ -133,13 +133,18 @@ export function createRequestListener(router: Router, log: LogSink) {
     const query = new URLSearchParams(cut === -1 || target[cut] === '#' ? '' : (target.slice(cut + 1).split('#')[0] ?? ''));
 
     let logged = false;
-    const logOnce = () => {
+    const logOnce = (status: number) => {
       if (logged) return;
       logged = true;
-      log(requestLine(method, path, res.statusCode));
+      log(requestLine(method, path, status));
     };
-    res.once('finish', logOnce);
-    res.once('close', logOnce);
+    res.once('finish', () => {
+      logOnce(res.statusCode);
+    });
+    // Closed before the answer was complete: the client went away.
+    res.once('close', () => {
+      logOnce(CLIENT_GONE);
+    });
 
     // Only origin-form targets ("/path"); an absolute URL or "*" is not ours.
     if (!path.startsWith('/')) {
@@ -164,6 +169,11 @@ export function createRequestListener(router: Router, log: LogSink) {
     }
 
     const fail = (error: unknown) => {
+      if (isClientGone(error)) {
+        // Nobody is left to answer; the close is logged as such.
+        res.destroy();
+        return;
+      }
       console.error(`zarn service: ${method} ${path} failed:`, error);
       if (res.headersSent) {
         res.destroy();

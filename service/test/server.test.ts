@@ -1,7 +1,8 @@
 import { rmSync, writeFileSync } from 'node:fs';
 import type { AddressInfo } from 'node:net';
 import { join } from 'node:path';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { connect } from 'node:net';
+import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 import { requestLine } from '../src/log';
 import { BUNDLE_FILES, ENTRY_CSS, ENTRY_JS, raw, startTestService, tempDir, waitForLine, type TestService } from './testing/helpers';
 
@@ -201,6 +202,35 @@ describe('the service over HTTP', () => {
       'GET /api/nope 404',
       'PUT /api/me 405',
     ]);
+  });
+});
+
+describe('a client that goes away mid-body', () => {
+  it('is logged as 499, without an error report', async () => {
+    const service = await startTestService();
+    const errors = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    try {
+      const socket = connect(service.running.port, '127.0.0.1');
+      await new Promise((resolve) => socket.once('connect', resolve));
+      // "100 Continue" comes once the service has handed the request on, to
+      // a handler that then waits for the rest of the body.
+      const proceed = new Promise((resolve) => socket.once('data', resolve));
+      socket.write(
+        'POST /api/join HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nContent-Length: 1000\r\nExpect: 100-continue\r\n\r\n',
+      );
+      await proceed;
+      socket.write('{"name":');
+      socket.destroy();
+      await waitForLine(service.lines, 'POST /api/join 499');
+      // A failure would be reported right after the close; a round trip
+      // later it would have been.
+      await raw(service.running.port, 'GET', '/api/me');
+      expect(service.lines.filter((line) => line.startsWith('POST /api/join'))).toEqual(['POST /api/join 499']);
+      expect(errors).not.toHaveBeenCalled();
+    } finally {
+      errors.mockRestore();
+      await service.stop();
+    }
   });
 });
 
