@@ -109,16 +109,19 @@ async function run(scene, n) {
     p.ws.send(JSON.stringify(run ? { t: 'in', s: p.seq, x: dx, y: dy, b: true } : { t: 'in', s: p.seq, x: dx, y: dy }));
   };
 
-  // Spread out over the floor first (guided, running), so that each person
-  // sees only part of the office.
+  // Spread out over the floor first (running in a random direction for a
+  // random time; guided walks for everybody at once would be over the
+  // office's budget of route searches), so that each person sees only part
+  // of the office.
   if (scene === 'floor') {
-    for (const p of people) {
-      steer(p, 0, 0, true);
-      p.ws.send(JSON.stringify({ t: 'go', x: 4 + Math.floor(rand() * 88), y: 4 + Math.floor(rand() * 88) }));
-    }
-    await new Promise((r) => setTimeout(r, 8000));
-    // Whoever is still on the way stops there.
-    for (const p of people) steer(p, 0, 0, false);
+    const stops = people.map((p) => {
+      const d = DIRS[Math.floor(rand() * (DIRS.length - 1))] ?? [1, 0];
+      steer(p, d[0], d[1], true);
+      return new Promise((r) => setTimeout(r, rand() * 8000)).then(() => {
+        steer(p, 0, 0, false);
+      });
+    });
+    await Promise.all(stops);
   }
 
   const timers = [];
