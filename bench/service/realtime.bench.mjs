@@ -8,19 +8,13 @@
 //   npx tsx bench/service/realtime.bench.mjs [--clients 100,500] [--seconds 10] [--scenes floor,office]
 //
 // Loopback only (127.0.0.1), bounded in count and time.
-import { spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { rmSync } from 'node:fs';
 import { parseArgs } from 'node:util';
 import WebSocket from 'ws';
 import { demoMap } from '../../service/src/maps/demoMap.ts';
-import { createSpace, OPEN_SPACE_NAME, OPEN_SPACE_SLUG } from '../../service/src/spaces/spaces.ts';
-import { openDatabase } from '../../service/src/storage/db.ts';
 import { random } from '../world/measure.mjs';
+import { floorMap, percentile, procStats, startService } from './office.mjs';
 
-const root = resolve(fileURLToPath(new URL('.', import.meta.url)), '..', '..');
 const MAX_CLIENTS = 1000;
 const MAX_SECONDS = 60;
 const TICK_MS = 50;
@@ -38,57 +32,10 @@ const counts = values.clients
   .map(Number)
   .filter((n) => Number.isInteger(n) && n > 0 && n <= MAX_CLIENTS);
 const seconds = Math.min(MAX_SECONDS, Math.max(1, Number(values.seconds) || 10));
-const scenes = values.scenes.split(',').filter((s) => s === 'floor' || s === 'office');
-
-// A large open floor (96 × 96 cells, 1536 pixels) where people spread out
-// and each sees only those near; the demo office, where everybody sees
+// floor: a large open floor (96 × 96 cells) where people spread out and
+// each sees only those near; office: the demo office, where everybody sees
 // everybody.
-function floorMap() {
-  const n = 96;
-  const walls = [];
-  for (let y = 0; y < n; y++) walls.push(y === 0 || y === n - 1 ? '#'.repeat(n) : `#${'.'.repeat(n - 2)}#`);
-  return { w: n, h: n, walls, props: [], areas: [], spawn: { x: 48, y: 48 } };
-}
-
-async function startService(map) {
-  const dir = mkdtempSync(join(tmpdir(), 'zarn-bench-'));
-  const db = openDatabase(join(dir, 'data'));
-  createSpace(db, { name: OPEN_SPACE_NAME, slug: OPEN_SPACE_SLUG, createdBy: null, map }, Date.now());
-  db.close();
-  const child = spawn(
-    process.execPath,
-    ['--import', 'tsx', 'service/src/main.ts', '--port', '0', '--data', join(dir, 'data'), '--bundle', join(dir, 'bundle')],
-    {
-      cwd: root,
-      stdio: ['ignore', 'pipe', 'pipe'],
-    },
-  );
-  const url = await new Promise((done, fail) => {
-    let out = '';
-    child.stdout.on('data', (chunk) => {
-      out += chunk.toString();
-      const m = /listening on (http:\/\/127\.0\.0\.1:\d+)/u.exec(out);
-      if (m?.[1]) done(m[1]);
-    });
-    child.once('exit', (code) => {
-      fail(new Error(`service exited with ${code}`));
-    });
-  });
-  // The request log is not part of what is measured.
-  child.stdout.removeAllListeners('data');
-  child.stdout.resume();
-  child.stderr.resume();
-  return { child, url, dir };
-}
-
-function procStats(pid) {
-  const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
-  const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-  const cpuTicks = Number(fields[11]) + Number(fields[12]);
-  const status = readFileSync(`/proc/${pid}/status`, 'utf8');
-  const rssKiB = Number(/VmRSS:\s+(\d+)/u.exec(status)?.[1] ?? NaN);
-  return { cpuTicks, rssKiB };
-}
+const scenes = values.scenes.split(',').filter((s) => s === 'floor' || s === 'office');
 
 const DIRS = [
   [1, 0],
@@ -102,10 +49,8 @@ const DIRS = [
   [0, 0],
 ];
 
-const percentile = (sorted, p) => sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))] ?? NaN;
-
 async function run(scene, n) {
-  const service = await startService(scene === 'floor' ? floorMap() : demoMap());
+  const service = await startService(scene === 'floor' ? floorMap() : demoMap(), n);
   const pid = service.child.pid ?? 0;
   const rand = random(n * 7919 + scene.length);
   const idle = procStats(pid);
@@ -118,14 +63,8 @@ async function run(scene, n) {
   let measuring = false;
 
   for (let i = 0; i < n; i++) {
-    const res = await fetch(`${service.url}/api/join`, {
-      method: 'POST',
-      headers: { 'Content-Type': 'application/json' },
-      body: JSON.stringify({ name: `Bench ${i}` }),
-    });
-    const cookie = (res.headers.get('set-cookie') ?? '').split(';')[0] ?? '';
-    const { id } = await res.json();
-    const ws = new WebSocket(`${service.url.replace('http', 'ws')}/ws?space=${OPEN_SPACE_SLUG}`, { headers: { Cookie: cookie } });
+    const { id, cookie } = service.members[i];
+    const ws = new WebSocket(service.socketURL, { headers: { Cookie: cookie } });
     const person = { id, ws, dx: 0, dy: 0, seq: 0 };
     // Movers this person's page shows; one that only now came into view
     // is not a delivery of a change it made earlier.
@@ -170,16 +109,19 @@ async function run(scene, n) {
     p.ws.send(JSON.stringify(run ? { t: 'in', s: p.seq, x: dx, y: dy, b: true } : { t: 'in', s: p.seq, x: dx, y: dy }));
   };
 
-  // Spread out over the floor first (guided, running), so that each person
-  // sees only part of the office.
+  // Spread out over the floor first (running in a random direction for a
+  // random time; guided walks for everybody at once would be over the
+  // office's budget of route searches), so that each person sees only part
+  // of the office.
   if (scene === 'floor') {
-    for (const p of people) {
-      steer(p, 0, 0, true);
-      p.ws.send(JSON.stringify({ t: 'go', x: 4 + Math.floor(rand() * 88), y: 4 + Math.floor(rand() * 88) }));
-    }
-    await new Promise((r) => setTimeout(r, 8000));
-    // Whoever is still on the way stops there.
-    for (const p of people) steer(p, 0, 0, false);
+    const stops = people.map((p) => {
+      const d = DIRS[Math.floor(rand() * (DIRS.length - 1))] ?? [1, 0];
+      steer(p, d[0], d[1], true);
+      return new Promise((r) => setTimeout(r, rand() * 8000)).then(() => {
+        steer(p, 0, 0, false);
+      });
+    });
+    await Promise.all(stops);
   }
 
   const timers = [];

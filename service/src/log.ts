@@ -14,6 +14,9 @@ export function printable(text: string): string {
   return text.replace(/[\u0000-\u001f\u007f-\u009f\s]/gu, (ch) => `\\x${ch.charCodeAt(0).toString(16).padStart(2, '0')}`);
 }
 
+/** Logged for a request whose client went away before it was answered. */
+export const CLIENT_GONE = 499;
+
 export function requestLine(method: string, path: string, status: number): string {
   return `${printable(method)} ${printable(path)} ${status}`;
 }

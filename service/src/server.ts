@@ -1,12 +1,12 @@
 // The HTTP server: a small router that feature modules register their routes
 // with, the request log, and the answers for unknown paths.
 import { createServer, type IncomingMessage, type Server, type ServerResponse } from 'node:http';
-import type { AddressInfo } from 'node:net';
+import type { AddressInfo, Socket } from 'node:net';
 import type { Database } from 'better-sqlite3';
 import type { Mailbox } from './accounts/mailbox';
 import type { Bundle } from './bundle';
-import { sendJson, sendText } from './http';
-import { requestLine, type LogSink } from './log';
+import { isClientGone, sendJson, sendText } from './http';
+import { CLIENT_GONE, requestLine, type LogSink } from './log';
 import type { Presence } from './people/presence';
 
 export interface RouteRequest {
@@ -133,13 +133,18 @@ export function createRequestListener(router: Router, log: LogSink) {
     const query = new URLSearchParams(cut === -1 || target[cut] === '#' ? '' : (target.slice(cut + 1).split('#')[0] ?? ''));
 
     let logged = false;
-    const logOnce = () => {
+    const logOnce = (status: number) => {
       if (logged) return;
       logged = true;
-      log(requestLine(method, path, res.statusCode));
+      log(requestLine(method, path, status));
     };
-    res.once('finish', logOnce);
-    res.once('close', logOnce);
+    res.once('finish', () => {
+      logOnce(res.statusCode);
+    });
+    // Closed before the answer was complete: the client went away.
+    res.once('close', () => {
+      logOnce(CLIENT_GONE);
+    });
 
     // Only origin-form targets ("/path"); an absolute URL or "*" is not ours.
     if (!path.startsWith('/')) {
@@ -164,6 +169,11 @@ export function createRequestListener(router: Router, log: LogSink) {
     }
 
     const fail = (error: unknown) => {
+      if (isClientGone(error)) {
+        // Nobody is left to answer; the close is logged as such.
+        res.destroy();
+        return;
+      }
       console.error(`zarn service: ${method} ${path} failed:`, error);
       if (res.headersSent) {
         res.destroy();
@@ -189,13 +199,80 @@ export interface RunningServer {
   close(): Promise<void>;
 }
 
+/**
+ * How long a connection may take, and how many one address may hold. The
+ * service answers this machine over loopback: a client that needs longer
+ * than seconds is stalled, not slow.
+ */
+export interface ConnectionLimits {
+  /** From the connection (or the previous answer) to the end of the request's headers. */
+  readonly headersMs: number;
+  /** From the start of a request to the end of its body. */
+  readonly requestMs: number;
+  /** Between requests on a kept-alive connection. */
+  readonly keepAliveMs: number;
+  /** Without a byte either way, whatever the connection waits for. */
+  readonly idleMs: number;
+  /** Open connections of one address; office sockets, once upgraded, are not counted. */
+  readonly perAddress: number;
+}
+
+export const CONNECTION_LIMITS: ConnectionLimits = {
+  headersMs: 10_000,
+  requestMs: 30_000,
+  keepAliveMs: 5_000,
+  idleMs: 15_000,
+  perAddress: 64,
+};
+
 export interface ListenOptions {
   readonly host: string;
   readonly port: number;
+  readonly limits?: ConnectionLimits;
 }
 
-export function listen(router: Router, log: LogSink, { host, port }: ListenOptions): Promise<RunningServer> {
-  const server = createServer(createRequestListener(router, log));
+/** Refuses connections beyond `perAddress` from one address. */
+function capConnections(server: Server, perAddress: number): void {
+  const open = new Map<string, number>();
+  const counted = new WeakSet<Socket>();
+  const release = (socket: Socket, address: string) => {
+    if (!counted.delete(socket)) return;
+    const left = (open.get(address) ?? 1) - 1;
+    if (left > 0) open.set(address, left);
+    else open.delete(address);
+  };
+  server.on('connection', (socket: Socket) => {
+    const address = socket.remoteAddress ?? '';
+    const count = open.get(address) ?? 0;
+    if (count >= perAddress) {
+      socket.destroy();
+      return;
+    }
+    open.set(address, count + 1);
+    counted.add(socket);
+    socket.once('close', () => {
+      release(socket, address);
+    });
+  });
+  server.on('upgrade', (_req: IncomingMessage, socket: Socket) => {
+    release(socket, socket.remoteAddress ?? '');
+  });
+}
+
+export function listen(router: Router, log: LogSink, { host, port, limits = CONNECTION_LIMITS }: ListenOptions): Promise<RunningServer> {
+  const server = createServer(
+    {
+      headersTimeout: limits.headersMs,
+      requestTimeout: limits.requestMs,
+      keepAliveTimeout: limits.keepAliveMs,
+      // How often the two limits above are checked.
+      connectionsCheckingInterval: Math.max(10, Math.min(1000, limits.headersMs / 4)),
+    },
+    createRequestListener(router, log),
+  );
+  // Without a listener of its own, a connection idle this long is closed.
+  server.setTimeout(limits.idleMs);
+  capConnections(server, limits.perAddress);
   return new Promise((resolve, reject) => {
     server.once('error', reject);
     server.listen(port, host, () => {

@@ -21,7 +21,7 @@ import { providerRoutes } from './routes/providers';
 import { shellRoutes } from './routes/shell';
 import { spaceRoutes } from './routes/spaces';
 import { attachRealtime } from './routes/ws';
-import { listen, Router, type RouteModule, type RunningServer, type ServiceContext } from './server';
+import { type ConnectionLimits, listen, Router, type RouteModule, type RunningServer, type ServiceContext } from './server';
 import { createSpace, findSpace, OPEN_SPACE_NAME, OPEN_SPACE_SLUG } from './spaces/spaces';
 
 // Loopback only: the local service is for this machine's client and tests.
@@ -57,6 +57,8 @@ export interface ServiceOptions {
   readonly now?: () => number;
   // Shared with the realtime socket, which reports who is in the office.
   readonly presence?: Presence;
+  // Tests shorten the connection time limits.
+  readonly limits?: ConnectionLimits;
 }
 
 export async function startService(options: ServiceOptions): Promise<RunningServer> {
@@ -82,7 +84,11 @@ export async function startService(options: ServiceOptions): Promise<RunningServ
   const router = new Router();
   for (const register of ROUTE_MODULES) register(router, context);
   downloadRoutes(options.releasesDir)(router, context);
-  const running = await listen(router, options.log, { host: HOST, port: options.port });
+  const running = await listen(router, options.log, {
+    host: HOST,
+    port: options.port,
+    ...(options.limits ? { limits: options.limits } : {}),
+  });
   origin = running.url;
   // Open office sockets would hold the server's close; they end first.
   const realtime = attachRealtime(running.server, context);

@@ -1,7 +1,8 @@
 import { rmSync, writeFileSync } from 'node:fs';
 import type { AddressInfo } from 'node:net';
 import { join } from 'node:path';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { connect, type Socket } from 'node:net';
+import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { requestLine } from '../src/log';
 import { BUNDLE_FILES, ENTRY_CSS, ENTRY_JS, raw, startTestService, tempDir, waitForLine, type TestService } from './testing/helpers';
 
@@ -204,6 +205,92 @@ describe('the service over HTTP', () => {
   });
 });
 
+describe('a client that goes away mid-body', () => {
+  it('is logged as 499, without an error report', async () => {
+    const service = await startTestService();
+    const errors = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    try {
+      const socket = connect(service.running.port, '127.0.0.1');
+      await new Promise((resolve) => socket.once('connect', resolve));
+      // "100 Continue" comes once the service has handed the request on, to
+      // a handler that then waits for the rest of the body.
+      const proceed = new Promise((resolve) => socket.once('data', resolve));
+      socket.write(
+        'POST /api/join HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nContent-Length: 1000\r\nExpect: 100-continue\r\n\r\n',
+      );
+      await proceed;
+      socket.write('{"name":');
+      socket.destroy();
+      await waitForLine(service.lines, 'POST /api/join 499');
+      // A failure would be reported right after the close; a round trip
+      // later it would have been.
+      await raw(service.running.port, 'GET', '/api/me');
+      expect(service.lines.filter((line) => line.startsWith('POST /api/join'))).toEqual(['POST /api/join 499']);
+      expect(errors).not.toHaveBeenCalled();
+    } finally {
+      errors.mockRestore();
+      await service.stop();
+    }
+  });
+});
+
+describe('connection limits', () => {
+  // Short limits, so that waiting them out is quick.
+  const limits = { headersMs: 200, requestMs: 400, keepAliveMs: 200, idleMs: 600, perAddress: 3 };
+  let service: TestService;
+  let port: number;
+  beforeAll(async () => {
+    service = await startTestService({ limits });
+    port = service.running.port;
+  });
+  afterAll(() => service.stop());
+
+  const sockets: Socket[] = [];
+  afterEach(() => {
+    for (const socket of sockets.splice(0)) socket.destroy();
+  });
+
+  // A raw connection and everything the service sends on it until it closes it.
+  async function connection(): Promise<{ socket: Socket; closed: Promise<string> }> {
+    const socket = connect(port, '127.0.0.1');
+    sockets.push(socket);
+    let text = '';
+    socket.on('data', (chunk: Buffer) => (text += chunk.toString('latin1')));
+    const closed = new Promise<string>((resolve) =>
+      socket.once('close', () => {
+        resolve(text);
+      }),
+    );
+    socket.on('error', () => undefined);
+    await new Promise((resolve) => socket.once('connect', resolve));
+    return { socket, closed };
+  }
+
+  it.each([
+    ['nothing at all', '', ''],
+    ['incomplete headers', 'GET /api/me HTTP/1.1\r\nHost: 127.0.0.1\r\n', 'HTTP/1.1 408'],
+    ['a body that never comes', 'POST /api/join HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 10\r\n\r\n{', 'HTTP/1.1 408'],
+    ['nothing after an answer', 'GET /api/me HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n', 'HTTP/1.1 200'],
+  ])('a connection that sends %s is closed', async (_what, bytes, answer) => {
+    const { socket, closed } = await connection();
+    socket.write(bytes);
+    const text = await closed;
+    expect(text.startsWith(answer)).toBe(true);
+    if (answer === 'HTTP/1.1 200') expect(text.match(/HTTP\/1\.1/gu)).toHaveLength(1);
+  });
+
+  it('refuses connections beyond the cap of one address, and takes new ones once some close', async () => {
+    const held = [await connection(), await connection(), await connection()];
+    const refused = await connection();
+    expect(await refused.closed).toBe('');
+    held[0]?.socket.destroy();
+    await held[0]?.closed;
+    const next = await connection();
+    next.socket.write('GET /api/me HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n');
+    expect((await next.closed).startsWith('HTTP/1.1 200')).toBe(true);
+  });
+});
+
 describe('request log lines', () => {
   it.each([
     ['GET', '/s/default', 200, 'GET /s/default 200'],
@@ -267,6 +354,13 @@ describe('development routes', () => {
       });
       expect(res.status).toBe(204);
       await waitForLine(service.lines, 'dev-report {"root":"Loading","n":[1,2]}');
+    });
+
+    it('refuses a report that is not UTF-8', async () => {
+      const body = Buffer.concat([Buffer.from('{"root":"A'), Buffer.from([0xff, 0xfe]), Buffer.from('"}')]);
+      const res = await raw(port, 'POST', '/dev/report', body, { 'Content-Type': 'application/json' });
+      expect(res.status).toBe(400);
+      expect(service.lines.some((line) => line.startsWith('dev-report {"root":"A'))).toBe(false);
     });
 
     it.each([

@@ -3,7 +3,7 @@
 // input never reaches storage and never becomes a 500.
 import type { IncomingMessage } from 'node:http';
 import { int, isPlainObject, refused, text as textField, unexpectedField, type Decoder, type TextRule } from '@zarn/contract';
-import { BodyTooLarge, readBody } from '../http';
+import { BodyTooLarge, readBody, utf8Text } from '../http';
 import { fail } from './respond';
 
 export { codePoints, isPlainObject, textLength, type TextRule } from '@zarn/contract';
@@ -25,14 +25,19 @@ export async function readJsonObject(req: IncomingMessage, limit = JSON_BODY_LIM
   if (raw.length === 0) return {};
   const type = (req.headers['content-type'] ?? '').split(';')[0]?.trim().toLowerCase();
   if (type !== 'application/json') return fail(415, 'content_type');
-  let value: unknown;
+  const value = parsedJson(raw);
+  if (!isPlainObject(value)) return fail(400, 'json');
+  return value;
+}
+
+/** The JSON value of a body; 400 `utf8` when it is not UTF-8, 400 `json` when it is not JSON. */
+export function parsedJson(raw: Buffer): unknown {
+  const source = utf8Text(raw) ?? fail(400, 'utf8');
   try {
-    value = JSON.parse(raw.toString('utf8'));
+    return JSON.parse(source) as unknown;
   } catch {
     return fail(400, 'json');
   }
-  if (!isPlainObject(value)) return fail(400, 'json');
-  return value;
 }
 
 /** The decoded value, or a 400 with the decoder's code (and the field, for `field`). */

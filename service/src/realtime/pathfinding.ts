@@ -9,8 +9,13 @@ import { type AccessRule, canStand, deniedAt, deniedUnder, FINE, type WorldMap }
 // 3 × 2 fine cells, the fewest it can.
 const OX = 2;
 const OY = 3;
-// Bounds the work one request can cause on a large map.
+// Bounds the work one request can cause on a large map, unless the request
+// asks for less.
 const MAX_EXPANSIONS = 250_000;
+// Ties between nodes of equal estimate go to the one nearer the goal, so an
+// open floor is crossed without fanning out; routes stay within 0.1 % of
+// the shortest.
+const TIE_BREAK = 1 + 1 / 1024;
 const SQRT2 = Math.SQRT2;
 
 export interface Point {
@@ -81,6 +86,9 @@ class RouteScratch {
   readonly parent: Int32Array;
   readonly seen: Uint32Array;
   readonly closed: Uint32Array;
+  // Which walkable region each node belongs to (0: not walkable), labelled
+  // on first use; a goal in another region is refused without a search.
+  private regions: Int32Array | undefined;
   private run = 0;
 
   constructor(size: number) {
@@ -89,6 +97,39 @@ class RouteScratch {
     this.parent = new Int32Array(size);
     this.seen = new Uint32Array(size);
     this.closed = new Uint32Array(size);
+  }
+
+  regionsOf(cols: number, rows: number, isBaseFree: (c: number, r: number) => boolean): Int32Array {
+    if (this.regions) return this.regions;
+    const regions = new Int32Array(cols * rows);
+    const stack: number[] = [];
+    let label = 0;
+    for (let start = 0; start < regions.length; start++) {
+      if (regions[start] !== 0 || !isBaseFree(start % cols, Math.floor(start / cols))) continue;
+      label += 1;
+      regions[start] = label;
+      stack.push(start);
+      while (stack.length > 0) {
+        const i = stack.pop() ?? 0;
+        const c = i % cols;
+        const r = (i - c) / cols;
+        // A diagonal step needs both orthogonal neighbours free, so the
+        // four orthogonal steps connect what any route can.
+        for (const [nc, nr] of [
+          [c + 1, r],
+          [c - 1, r],
+          [c, r + 1],
+          [c, r - 1],
+        ] as const) {
+          const j = nr * cols + nc;
+          if (nc < 0 || nr < 0 || nc >= cols || nr >= rows || regions[j] !== 0 || !isBaseFree(nc, nr)) continue;
+          regions[j] = label;
+          stack.push(j);
+        }
+      }
+    }
+    this.regions = regions;
+    return regions;
   }
 
   nextRun(): number {
@@ -121,6 +162,8 @@ export interface RouteRequest {
   // The walker's denied areas; the ones the body stands in at the start do
   // not block, so a walker can always leave a room that became denied.
   readonly rule?: AccessRule;
+  // At most this many nodes are looked at before the search gives up.
+  readonly maxExpansions?: number;
 }
 
 /**
@@ -141,15 +184,17 @@ export function findRoute(world: WorldMap, request: RouteRequest): Point[] | nul
   const run = scratch.nextRun();
   const { base, g, parent, seen, closed } = scratch;
   const denying = rule !== undefined && rule.deny.size > 0;
-  const isFree = (c: number, r: number): boolean => {
-    if (c < 0 || r < 0 || c >= cols || r >= rows) return false;
+  const isBaseFree = (c: number, r: number): boolean => {
     const i = r * cols + c;
     let v = base[i] ?? 0;
     if (v === 0) {
       v = canStand(world, nodeX(c), nodeY(r)) ? 1 : 2;
       base[i] = v;
     }
-    if (v !== 1) return false;
+    return v === 1;
+  };
+  const isFree = (c: number, r: number): boolean => {
+    if (c < 0 || r < 0 || c >= cols || r >= rows || !isBaseFree(c, r)) return false;
     return !denying || !deniedAt(world, nodeX(c), nodeY(r), rule, inside);
   };
   const gOf = (i: number): number => (seen[i] === run ? (g[i] ?? Infinity) : Infinity);
@@ -163,10 +208,11 @@ export function findRoute(world: WorldMap, request: RouteRequest): Point[] | nul
   const h = (c: number, r: number): number => {
     const dx = Math.abs(c - goalC);
     const dy = Math.abs(r - goalR);
-    return Math.max(0, Math.max(dx, dy) + (SQRT2 - 1) * Math.min(dx, dy) - reachNodes);
+    return TIE_BREAK * Math.max(0, Math.max(dx, dy) + (SQRT2 - 1) * Math.min(dx, dy) - reachNodes);
   };
   const c0 = Math.floor((from.x - OX) / FINE);
   const r0 = Math.floor((from.y - OY) / FINE);
+  const starts: number[] = [];
   for (const [c, r] of [
     [c0, r0],
     [c0 + 1, r0],
@@ -179,6 +225,7 @@ export function findRoute(world: WorldMap, request: RouteRequest): Point[] | nul
     if (!canStand(world, nx, from.y, rule, inside) || !canStand(world, from.x, ny, rule, inside)) continue;
     const i = r * cols + c;
     const cost = Math.hypot(nx - from.x, ny - from.y) / FINE;
+    starts.push(i);
     if (cost < gOf(i)) {
       g[i] = cost;
       seen[i] = run;
@@ -187,9 +234,13 @@ export function findRoute(world: WorldMap, request: RouteRequest): Point[] | nul
     }
   }
 
+  const regions = scratch.regionsOf(cols, rows, isBaseFree);
+  if (!starts.some((start) => goalInRegionOf(regions, cols, rows, start, to, reach))) return null;
+
+  const maxExpansions = request.maxExpansions ?? MAX_EXPANSIONS;
   let expansions = 0;
   let end = -1;
-  while (heap.size > 0 && expansions < MAX_EXPANSIONS) {
+  while (heap.size > 0 && expansions < maxExpansions) {
     const i = heap.pop();
     if (closed[i] === run) continue;
     closed[i] = run;
@@ -249,6 +300,21 @@ export function findRoute(world: WorldMap, request: RouteRequest): Point[] | nul
     prev = node;
   }
   return out;
+}
+
+/** Whether a node within `reach` of `to` lies in the region of node `start`. */
+function goalInRegionOf(regions: Int32Array, cols: number, rows: number, start: number, to: Point, reach: number): boolean {
+  const region = regions[start] ?? 0;
+  const c0 = Math.floor((to.x - OX - reach) / FINE);
+  const c1 = Math.ceil((to.x - OX + reach) / FINE);
+  const r0 = Math.floor((to.y - OY - reach) / FINE);
+  const r1 = Math.ceil((to.y - OY + reach) / FINE);
+  for (let r = Math.max(0, r0); r <= Math.min(rows - 1, r1); r++) {
+    for (let c = Math.max(0, c0); c <= Math.min(cols - 1, c1); c++) {
+      if (regions[r * cols + c] === region && Math.hypot(nodeX(c) - to.x, nodeY(r) - to.y) <= reach) return true;
+    }
+  }
+  return false;
 }
 
 /**

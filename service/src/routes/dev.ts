@@ -3,7 +3,7 @@
 // it hand what it sees in the page to the test that reads the service's
 // standard output.
 import { readFileSync } from 'node:fs';
-import { BodyTooLarge, readBody, sendEmpty, sendText } from '../http';
+import { BodyTooLarge, readBody, sendEmpty, sendText, utf8Text } from '../http';
 import type { RouteModule } from '../server';
 import { SHELL_SCRIPT_PATH } from './shell';
 
@@ -34,9 +34,14 @@ export const devRoutes: RouteModule = (router, { log, shellScript }) => {
       sendText(res, 413, `Report larger than ${DEV_REPORT_LIMIT} bytes\n`);
       return;
     }
+    const source = utf8Text(body);
+    if (source === null) {
+      sendText(res, 400, 'Report is not UTF-8\n');
+      return;
+    }
     let report: unknown;
     try {
-      report = JSON.parse(body.toString('utf8'));
+      report = JSON.parse(source);
     } catch {
       sendText(res, 400, 'Report is not JSON\n');
       return;

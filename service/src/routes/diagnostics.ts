@@ -3,7 +3,7 @@
 // text/plain). Stored for a week for investigating failures; a record
 // uploaded twice (a beacon, then the ordinary upload) is kept once.
 import { diagnosticsBatch } from '@zarn/contract';
-import { decoded } from '../api/body';
+import { decoded, parsedJson } from '../api/body';
 import { WindowLimiter } from '../api/rateLimit';
 import { apiRoute, fail, tooMany } from '../api/respond';
 import { requireCaller } from '../accounts/caller';
@@ -42,13 +42,7 @@ export const diagnosticsRoutes: RouteModule = (router, context) => {
         if (error instanceof BodyTooLarge) return fail(413, 'too_large');
         throw error;
       }
-      let parsed: unknown;
-      try {
-        parsed = JSON.parse(raw.toString('utf8'));
-      } catch {
-        return fail(400, 'json');
-      }
-      const batch = decoded(diagnosticsBatch, parsed);
+      const batch = decoded(diagnosticsBatch, parsedJson(raw));
       const t = now();
       db.transaction(() => {
         prune.run(t - KEEP_MS);

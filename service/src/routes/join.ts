@@ -2,7 +2,8 @@
 // space by a link or, when the service allows it, by quick entry.
 import { createInviteRequest, type CreateInviteResult, type InvitePreview, joinRequest, type JoinResult } from '@zarn/contract';
 import { readRequest } from '../api/body';
-import { apiRoute, fail } from '../api/respond';
+import { WindowLimiter } from '../api/rateLimit';
+import { apiRoute, fail, tooMany } from '../api/respond';
 import { callerOf, requireCaller, requireSpace, signIn } from '../accounts/caller';
 import { TOKEN_SHAPE } from '../accounts/secrets';
 import { createUser } from '../accounts/users';
@@ -11,8 +12,13 @@ import type { RouteModule } from '../server';
 import { createInvite, findInvite, inviteStatus, useInvite, type Invite } from '../spaces/invites';
 import { addMembership, findSpace, membership, OPEN_SPACE_SLUG, outranks, spaceById, type Space } from '../spaces/spaces';
 
+// Accounts quick entry may make for one address: plenty for a room of
+// people behind one router, too few to fill an office with sockets.
+export const QUICK_ENTRIES_PER_MINUTE = 30;
+
 export const joinRoutes: RouteModule = (router, context) => {
   const { db, now, openJoin } = context;
+  const quickEntries = new WindowLimiter(QUICK_ENTRIES_PER_MINUTE, 60_000, now);
 
   // The invitation behind a token that still admits people, or the refusal
   // the page shows: 404 "invite" (unknown, revoked) or 403 "spent".
@@ -69,6 +75,10 @@ export const joinRoutes: RouteModule = (router, context) => {
           return;
         }
         if (name === undefined) fail(400, 'name');
+        const address = req.socket.remoteAddress ?? '';
+        const wait = quickEntries.wait(address);
+        if (wait > 0) tooMany(wait);
+        quickEntries.hit(address);
         const id = db.transaction(() => {
           const created = createUser(db, { kind: 'quick', name, avatar }, now());
           addMembership(db, space.id, created, 'member', null, now());

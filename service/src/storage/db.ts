@@ -62,6 +62,10 @@ export function openDatabase(dataDir: string, list: readonly Migration[] = servi
   const db = new BetterSqlite3(join(dataDir, DATABASE_FILE));
   try {
     db.pragma('journal_mode = WAL');
+    // Every commit reaches the disk before it returns, so what a person was
+    // told succeeded (a chat message sent, an account made, an invitation)
+    // survives a power loss too, not only a killed process.
+    db.pragma('synchronous = FULL');
     db.pragma('foreign_keys = ON');
     db.pragma('busy_timeout = 5000');
     migrate(db, list);

@@ -55,6 +55,23 @@ describe('request bodies', () => {
     });
   }
 
+  // JSON in shape, but for bytes that are not UTF-8 inside a string.
+  const notUtf8 = (key: string) => Buffer.concat([Buffer.from(`{"${key}":"A`), Buffer.from([0xff, 0xfe, 0xc0, 0x80]), Buffer.from('B"}')]);
+  it.each([...WRITES, ['POST', '/api/diagnostics'], ['POST', '/dev/providers/google/events']])(
+    '%s %s with a body that is not UTF-8 → 400 utf8',
+    async (method, path) => {
+      const res = await client.call(method, path, notUtf8('name'), headers);
+      expect(res.status).toBe(400);
+      expect(res.body['code']).toBe('utf8');
+    },
+  );
+
+  it('stores no replacement characters for bytes that are not UTF-8', async () => {
+    await client.call('POST', '/api/spaces', notUtf8('space'), headers);
+    const names = service.db.prepare('SELECT name FROM spaces').pluck().all() as string[];
+    expect(names.filter((name) => name.includes('\uFFFD'))).toEqual([]);
+  });
+
   it.each([
     ['/api/auth/login', { email: ['ann@example.test'], password: 'x' }, 'email'],
     ['/api/auth/login', { email: 'ann@example.test', password: 42 }, 'login'],

@@ -34,16 +34,17 @@ describe('POST /api/diagnostics', () => {
     ]);
   });
 
-  it.each([
+  it.each<[string, unknown, number, string, Record<string, unknown>?]>([
     ['a malformed id', batch([event(1)], { id: 'ABC' }), 400, 'id'],
     ['an unknown event', batch([{ ...event(1), event: 'keystrokes' }]), 400, 'events'],
     ['a sequence number below 1', batch([event(0)]), 400, 'events'],
     ['too many records', batch(Array.from({ length: 33 }, (_, i) => event(i + 1))), 400, 'events'],
     ['not an object', [1, 2], 400, 'json'],
-  ])('refuses %s', async (_what, body, status, code) => {
+    ['an unknown top-level field', batch([event(1)], { zzz: 1 }), 400, 'field', { field: 'zzz' }],
+  ])('refuses %s', async (_what, body, status, code, extra = {}) => {
     service = await startTestService();
     const { client } = await quickPerson(service.running.port, 'Ann');
-    expect(await client.post('/api/diagnostics', body)).toMatchObject({ status, body: { code } });
+    expect(await client.post('/api/diagnostics', body)).toMatchObject({ status, body: { code, ...extra } });
     expect(service.db.prepare('SELECT count(*) FROM diagnostics').pluck().get()).toBe(0);
   });
 

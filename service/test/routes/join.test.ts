@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { QUICK_ENTRIES_PER_MINUTE } from '../../src/routes/join';
 import { Client, FakeClock, servicesPerTest, signUp, signUpWithSpace } from '../testing/helpers';
 
 const start = servicesPerTest();
@@ -172,6 +173,18 @@ describe('quick entry', () => {
       canCreate: true,
       dev: true,
     });
+  });
+
+  it('makes a limited number of accounts a minute for one address', async () => {
+    const clock = new FakeClock();
+    const { port, service } = await start({ clock });
+    const users = () => service.db.prepare('SELECT count(*) FROM users').pluck().get();
+    const enter = () => new Client(port).post('/api/join', { name: 'Quinn', avatar: AVATAR });
+    for (let i = 0; i < QUICK_ENTRIES_PER_MINUTE; i++) expect((await enter()).status).toBe(200);
+    expect(await enter()).toMatchObject({ status: 429, body: { code: 'rate', retryIn: 60 } });
+    expect(users()).toBe(QUICK_ENTRIES_PER_MINUTE);
+    clock.advance(60_000);
+    expect((await enter()).status).toBe(200);
   });
 
   it('is closed when the service does not allow it', async () => {

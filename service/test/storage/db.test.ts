@@ -33,6 +33,8 @@ describe('openDatabase', () => {
     try {
       expect(existsSync(join(dir, DATABASE_FILE))).toBe(true);
       expect(db.pragma('journal_mode', { simple: true })).toBe('wal');
+      // 2: FULL, each commit synced to disk.
+      expect(db.pragma('synchronous', { simple: true })).toBe(2);
       expect(db.pragma('foreign_keys', { simple: true })).toBe(1);
       const tables = db.prepare("SELECT name FROM sqlite_master WHERE type = 'table'").pluck().all();
       expect(tables).toContain('schema_migrations');

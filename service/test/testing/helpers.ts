@@ -9,7 +9,7 @@ import type { Database } from 'better-sqlite3';
 import { afterEach } from 'vitest';
 import { Presence } from '../../src/people/presence';
 import { startService } from '../../src/service';
-import type { RunningServer } from '../../src/server';
+import type { ConnectionLimits, RunningServer } from '../../src/server';
 import { openDatabase } from '../../src/storage/db';
 
 export const ENTRY_JS = 'index-Ab1_x-9Z.js';
@@ -79,6 +79,7 @@ export interface TestServiceOptions {
   readonly openJoin?: boolean;
   readonly spaceLimit?: number;
   readonly clock?: FakeClock;
+  readonly limits?: ConnectionLimits;
 }
 
 export async function startTestService(options: TestServiceOptions = {}): Promise<TestService> {
@@ -100,6 +101,7 @@ export async function startTestService(options: TestServiceOptions = {}): Promis
     openJoin: options.openJoin ?? options.dev ?? true,
     ...(options.spaceLimit !== undefined ? { spaceLimit: options.spaceLimit } : {}),
     ...(options.clock ? { now: options.clock.now } : {}),
+    ...(options.limits ? { limits: options.limits } : {}),
   });
   return {
     running,
@@ -184,7 +186,7 @@ export class Client {
   constructor(readonly port: number) {}
 
   async call(method: string, path: string, body?: unknown, headers: Record<string, string> = {}): Promise<ApiResponse> {
-    const text = body === undefined ? undefined : typeof body === 'string' ? body : JSON.stringify(body);
+    const text = body === undefined || typeof body === 'string' || Buffer.isBuffer(body) ? body : JSON.stringify(body);
     const res = await raw(this.port, method, path, text, {
       ...(text !== undefined ? { 'Content-Type': 'application/json' } : {}),
       ...(this.cookie !== '' ? { Cookie: this.cookie } : {}),

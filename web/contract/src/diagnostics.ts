@@ -89,7 +89,7 @@ export const diagnosticsRecord = object(
 );
 export type DiagnosticsRecord = Infer<typeof diagnosticsRecord>;
 
-/** POST /api/diagnostics: a malformed batch is refused whole. */
+/** POST /api/diagnostics: a malformed batch, or one with fields it does not declare, is refused whole. */
 export const diagnosticsBatch = object(
   {
     /** 24 lowercase hex digits. */
@@ -98,6 +98,6 @@ export const diagnosticsBatch = object(
     build: matching(/^(?:dev|[A-Za-z0-9._-]{1,80})$/u, 'build'),
     events: arrayOf(diagnosticsRecord, DIAGNOSTICS_BATCH_MAX, 'events'),
   },
-  { code: 'json' },
+  { code: 'json', strict: 'field' },
 );
 export type DiagnosticsBatch = Infer<typeof diagnosticsBatch>;

@@ -23,6 +23,10 @@ describe('movement messages from the page', () => {
       { t: 'go', x: 0, y: 100_000 },
     ],
     [
+      { t: 'go', x: -1, y: 3 },
+      { t: 'go', x: -1, y: 3 },
+    ],
+    [
       { t: 'go', id: 7, x: -5 },
       { t: 'go', id: 7 },
     ],
@@ -55,6 +59,9 @@ describe('movement messages from the page', () => {
     { t: 'in', s: 1, x: 0, y: '1' },
     { t: 'in', s: 1, x: 0, y: 0, b: 1 },
     { t: 'go', x: 100_001, y: 0 },
+    { t: 'go', x: 0, y: -100_001 },
+    { t: 'go', x: 1.5, y: 0 },
+    { t: 'go', x: '1', y: 0 },
     { t: 'go', x: 1 },
     { t: 'go', id: 0 },
     { t: 'go', id: null, x: 1, y: 1 },

@@ -21,7 +21,7 @@ import {
   type Infer,
   type MessageOf,
 } from './decode';
-import { cell, counter, facing, integer, personId, personOrNobody, pixels, step } from './fields';
+import { counter, facing, integer, personId, personOrNobody, pixels, step } from './fields';
 
 // ---------------------------------------------------------------------------
 // Page to service
@@ -37,11 +37,15 @@ export const inMessage = object({
 });
 export type InMessage = Infer<typeof inMessage>;
 
+// Any cell number in range, also one off the map (negative, too large):
+// that is a walk the service refuses with `ok: false`, not a malformed frame.
+const goalCell = int(-100_000, 100_000);
+
 export const goToTileMessage = object({
   t: literal('go'),
   /** Cells. */
-  x: cell,
-  y: cell,
+  x: goalCell,
+  y: goalCell,
 });
 export type GoToTileMessage = Infer<typeof goToTileMessage>;
 

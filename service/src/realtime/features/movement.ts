@@ -1,10 +1,11 @@
 // Movement: direction input and its acknowledgement, guided walks to a cell
 // or a person, following and lead requests, locating someone, going home,
 // and the tick that walks everybody and acts on what they step onto.
-import type { ClientMessageOf } from '@zarn/contract';
+import { type ClientMessageOf, TokenBucket } from '@zarn/contract';
 import { CELL } from '@zarn/world';
 import { on } from '../decoders';
 import type { Feature, Hub } from '../feature';
+import { perHub, perPerson } from '../featureState';
 import type { Trigger } from '../officeMap';
 import { findRoute, nearestStandable } from '../pathfinding';
 import type { Person } from '../person';
@@ -21,6 +22,15 @@ const FOLLOW_REACH = 24;
 // leader strayed this far from where the route led.
 const FOLLOW_REPLAN_MS = 500;
 const FOLLOW_STRAY = 16;
+// Route searches for `go` have a budget of their own, per person and per
+// office, so that requests sent as fast as frames go cannot keep the office
+// busy; one over budget is answered as a walk with no way. A search looks
+// at a bounded number of nodes (about 20 ms of work at most), enough to
+// cross a large floor.
+const searchesOf = perPerson((hub) => new TokenBucket(4, 1, () => hub.now()));
+const officeSearches = perHub((hub) => new TokenBucket(20, 8, () => hub.now()));
+export const GO_SEARCH_NODES = 25_000;
+
 /** A moving person's position reaches the others at least this often. */
 export const W_REFRESH_MS = 500;
 
@@ -60,6 +70,10 @@ function onIn(hub: Hub, person: Person, msg: ClientMessageOf<'in'>): void {
 
 function onGo(hub: Hub, person: Person, msg: ClientMessageOf<'go'>): void {
   const { world } = hub;
+  if (!searchesOf(hub, person).take() || !officeSearches(hub).take()) {
+    person.send({ t: 'go', ok: false });
+    return;
+  }
   let to: { x: number; y: number };
   let reach: number;
   if ('id' in msg) {
@@ -71,7 +85,7 @@ function onGo(hub: Hub, person: Person, msg: ClientMessageOf<'go'>): void {
     to = { x: target.body.x, y: target.body.y };
     reach = PERSON_REACH;
   } else {
-    if (msg.x >= world.w || msg.y >= world.h) {
+    if (msg.x < 0 || msg.y < 0 || msg.x >= world.w || msg.y >= world.h) {
       person.send({ t: 'go', ok: false });
       return;
     }
@@ -81,7 +95,13 @@ function onGo(hub: Hub, person: Person, msg: ClientMessageOf<'go'>): void {
   }
   const now = hub.now();
   catchUp(hub, person, now);
-  const route = findRoute(world, { from: { x: person.body.x, y: person.body.y }, to, reach, rule: person.body.rule });
+  const route = findRoute(world, {
+    from: { x: person.body.x, y: person.body.y },
+    to,
+    reach,
+    rule: person.body.rule,
+    maxExpansions: GO_SEARCH_NODES,
+  });
   if (!route) {
     person.send({ t: 'go', ok: false });
     return;

@@ -85,6 +85,51 @@ describe('movement', () => {
     expect(bob.socket.all('self').length).toBeGreaterThanOrEqual(3);
   });
 
+  it.each([
+    [-1, 2],
+    [2, -1],
+    [20, 2],
+    [2, 6],
+  ])('answers a go to cell (%i, %i), off the map, with ok: false', async (x, y) => {
+    const { service, port } = await start();
+    useMap(service.db, openMap(20, 6, { spawn: { x: 2, y: 2 } }));
+    const bob = await enter(port, 'Bob');
+    bob.socket.send({ t: 'go', x, y });
+    expect(await bob.socket.next('go')).toEqual({ t: 'go', ok: false });
+  });
+
+  // Answers to `n` go, in order, for a cell that can be reached.
+  async function goes(socket: Awaited<ReturnType<typeof enter>>['socket'], n: number): Promise<boolean[]> {
+    for (let i = 0; i < n; i++) socket.send({ t: 'go', x: 10 + (i % 2), y: 3 });
+    const answers: boolean[] = [];
+    for (let i = 0; i < n; i++) answers.push((await socket.next('go')).ok);
+    return answers;
+  }
+
+  it('searches routes for a person within a budget that refills, and answers the rest with ok: false', async () => {
+    const { service, port, clock } = await start();
+    useMap(service.db, openMap(20, 6, { spawn: { x: 2, y: 2 } }));
+    const bob = await enter(port, 'Bob');
+    expect(await goes(bob.socket, 6)).toEqual([true, true, true, true, false, false]);
+    clock.advance(1000);
+    expect(await goes(bob.socket, 2)).toEqual([true, false]);
+  });
+
+  it('searches routes for the whole office within a budget', async () => {
+    const { service, port, clock } = await start();
+    useMap(service.db, openMap(20, 6, { spawn: { x: 2, y: 2 } }));
+    const people = [];
+    for (const name of ['A', 'B', 'C', 'D', 'E']) people.push(await enter(port, name));
+    const sixth = await enter(port, 'F');
+    const answers = [];
+    for (const person of [...people, sixth]) answers.push(...(await goes(person.socket, 4)));
+    // 20 searches at once for the office; the sixth person's wait.
+    expect(answers.filter(Boolean)).toHaveLength(20);
+    expect(answers.slice(20)).toEqual([false, false, false, false]);
+    clock.advance(1000);
+    expect(await goes(sixth.socket, 1)).toEqual([true]);
+  });
+
   it('sync sends the own place and every avatar in view again', async () => {
     const { port } = await start();
     const ann = await enter(port, 'Ann');
