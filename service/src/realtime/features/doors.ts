@@ -2,8 +2,18 @@
 // the door that leads back, wherever they stood on an earlier visit. (The
 // `gate` notice of stepping onto a door is sent by movement, which watches
 // what is underfoot.)
-import type { Feature } from '../feature';
+import type { Feature, Hub } from '../feature';
 import { nearestStandable } from '../pathfinding';
+import type { Person } from '../person';
+
+/** Whether the person's feet are on the door prop `gate`, in an area they may be in. */
+export function standsAtGate(hub: Hub, person: Person, gate: number): boolean {
+  const door = hub.office.triggers.find((t) => t.index === gate && t.kind === 'gate');
+  if (!door) return false;
+  const { x, y, rule } = person.body;
+  const on = x >= door.x && x < door.x + door.w && y >= door.y && y < door.y + door.h;
+  return on && !rule.deny.has(hub.world.areaAt(x, y));
+}
 
 export const doors: Feature = {
   name: 'doors',
