@@ -7,7 +7,7 @@ import type { WorldMap } from '@zarn/world';
 import type { LogSink } from '../log';
 import type { Space } from '../spaces/spaces';
 import type { OfficeMap } from './officeMap';
-import type { Link, Person } from './person';
+import type { Identity, Link, Person } from './person';
 
 export interface HubContext {
   readonly db: Database;
@@ -59,7 +59,7 @@ export interface Feature {
   /** The page's messages this feature answers, by tag. */
   readonly receive?: Receivers;
   /** Where someone coming from the space `via` (through a door) appears, or null. */
-  readonly arrive?: (hub: Hub, via: string) => { x: number; y: number } | null;
+  readonly arrive?: (hub: Hub, via: string, who: Identity) => { x: number; y: number } | null;
   /** The same person again with a new socket: reset what the old page had, before the greeting. */
   readonly replaced?: (hub: Hub, person: Person) => void;
   readonly hello?: (hub: Hub, person: Person) => HelloPart;
