@@ -17,6 +17,16 @@ describe('status, note and hand', () => {
     expect(await bob.socket.next('p')).toMatchObject({ a: [{ id: ann.id, h: 1 }] });
   });
 
+  it('a note counts graphemes as the page does: sixty joined emoji reach everybody', async () => {
+    const { port } = await start();
+    const { ann, bob } = await pair(port);
+    const coder = '👩🏽‍💻'.repeat(60);
+    ann.socket.send({ t: 'note', text: `${coder}👩🏽‍💻` });
+    ann.socket.send({ t: 'note', text: 'one\ntwo' });
+    ann.socket.send({ t: 'note', text: coder });
+    expect(await bob.socket.next('p')).toMatchObject({ a: [{ id: ann.id, m: coder }] });
+  });
+
   it("an invisible person leaves the others' roster and view, and cannot be found or waved at", async () => {
     const { port } = await start();
     const { ann, bob } = await pair(port);

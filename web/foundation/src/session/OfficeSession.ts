@@ -193,6 +193,7 @@ export class OfficeSession {
       send: (message) => this.send(message),
       now: this.deps.now,
       background: () => this.background(),
+      t: this.deps.t,
       stillCurrent: () => {
         const generation = this.generation;
         return () => this.current(generation);

@@ -42,6 +42,7 @@ export interface SenderContext {
   // Whether the visit running now is still the one that was running when
   // this was asked (a timer of an ended visit does nothing).
   stillCurrent(): () => boolean;
+  t(key: MessageKey, params?: MessageParams): string;
 }
 
 // What a feature's page listeners work with: those of a sender, and a
