@@ -1,6 +1,9 @@
-// Who is in an office right now. The realtime socket reports people as they
-// connect and leave; REST answers read it for their `online` flags, and ask
-// the offices themselves where someone stands.
+// Who is in an office right now, and the status each account chose last.
+// The realtime socket reports people as they connect and leave; REST answers
+// read it for their `online` flags, and ask the offices themselves where
+// someone stands.
+import type { Status } from '@zarn/contract';
+
 export interface Offices {
   /** Whether the person is in the office of `spaceId`, on the door prop `gate`, and may stand there. */
   standsAtGate(spaceId: number, userId: number, gate: number): boolean;
@@ -9,6 +12,8 @@ export interface Offices {
 export class Presence {
   private readonly connections = new Map<number, number>();
   private offices: Offices | null = null;
+  // Kept across sockets and spaces: a new socket must not announce someone invisible.
+  private readonly statuses = new Map<number, Status>();
 
   /** The realtime side, once it runs. */
   attach(offices: Offices): void {
@@ -27,6 +32,15 @@ export class Presence {
 
   isOnline(userId: number): boolean {
     return this.connections.has(userId);
+  }
+
+  statusOf(userId: number): Status {
+    return this.statuses.get(userId) ?? 'available';
+  }
+
+  keepStatus(userId: number, status: Status): void {
+    if (status === 'available') this.statuses.delete(userId);
+    else this.statuses.set(userId, status);
   }
 
   standsAtGate(spaceId: number, userId: number, gate: number): boolean {

@@ -5,6 +5,7 @@ import type { Database } from 'better-sqlite3';
 import type { ClientMessageOf, ClientTag, HelloConfig, HelloMessage, ServerMessage } from '@zarn/contract';
 import type { WorldMap } from '@zarn/world';
 import type { LogSink } from '../log';
+import type { Presence } from '../people/presence';
 import type { Space } from '../spaces/spaces';
 import type { OfficeMap } from './officeMap';
 import type { Identity, Link, Person } from './person';
@@ -13,6 +14,7 @@ export interface HubContext {
   readonly db: Database;
   readonly now: () => number;
   readonly log: LogSink;
+  readonly presence: Presence;
 }
 
 /** One office while people are in it, as features see it. */

@@ -73,6 +73,8 @@ export class SpaceHub implements Hub {
     }
     const start = this.startPoint(identity, via);
     const person = new Person(link, identity, start.x, start.y, () => this.now());
+    // The status chosen on an earlier socket holds, so an invisible person is not announced.
+    person.status = this.context.presence.statusOf(identity.id);
     person.body.place(this.world, start.x, start.y, this.now());
     this.people.set(person.id, person);
     // Everybody in view gets the newcomer's avatar at the next tick; one who

@@ -17,6 +17,7 @@ const WAVE_EMOTE = 1;
 const settings = perPerson(() => ({ consent: false, nearby: null as NearbySettings | null }));
 
 function onStatus(hub: Hub, person: Person, msg: ClientMessageOf<'st'>): void {
+  hub.context.presence.keepStatus(person.id, msg.v);
   if (msg.v === person.status) return;
   const wasVisible = person.visible;
   const nowVisible = msg.v !== 'invisible';
@@ -113,10 +114,10 @@ export const people: Feature = {
     roster: [...hub.people.values()].filter((p) => p === person || p.visible).map((p) => p.record()),
   }),
   join: (hub, person, again) => {
-    if (!again) hub.broadcastExcept(person, { t: 'p', a: [person.record()] });
+    if (!again && person.visible) hub.broadcastExcept(person, { t: 'p', a: [person.record()] });
   },
   leave: (hub, person) => {
     cancelHighFives(hub, person);
-    hub.broadcast({ t: 'p', d: [person.id] });
+    if (person.visible) hub.broadcast({ t: 'p', d: [person.id] });
   },
 };
