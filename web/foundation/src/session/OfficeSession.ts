@@ -53,7 +53,7 @@ export interface SessionDeps {
   readonly now: () => number;
   readonly monotonic: () => number;
   readonly t: (key: MessageKey, params?: MessageParams) => string;
-  readonly claimEventDelivery: (userId: number, key: string, now: number) => Promise<boolean>;
+  readonly claimEventStart: (userId: number, eventId: number, now: number) => Promise<boolean>;
 }
 
 // The senders of every feature are the session's methods (see features.ts).
@@ -358,7 +358,11 @@ export class OfficeSession {
       gate: (index) => {
         void this.deps.gate(index);
       },
-      claimEventDelivery: (key) => this.deps.claimEventDelivery(this.deps.store.get().meId, key, this.deps.now()),
+      claimEventStart: async (eventId) => {
+        const mine = await this.deps.claimEventStart(this.deps.store.get().meId, eventId, this.deps.now());
+        // An answer that comes after the visit ended announces nothing.
+        return mine && generation === this.generation;
+      },
     };
   }
 

@@ -231,7 +231,7 @@ export function harness(options: HarnessOptions = {}) {
     now: () => clock.now,
     monotonic: () => clock.monotonic,
     t: translate,
-    claimEventDelivery: (userId, key) => {
+    claimEventStart: (userId, key) => {
       const fresh = !claims.has(`${userId}:${key}`);
       claims.add(`${userId}:${key}`);
       return Promise.resolve(fresh);
