@@ -47,6 +47,22 @@ describe('OfficeSession sending methods', () => {
   });
 });
 
+describe('the applaud emote', () => {
+  it.each([
+    ['plays the applause sound with the setting on', true, 2],
+    ['stays silent with the setting off', false, 0],
+  ])('%s', async (_, applauseSound, heard) => {
+    const t = harness();
+    await t.start();
+    t.store.patch({ settings: { ...t.store.get().settings, applauseSound } });
+    t.session.emote(6);
+    t.receive({ t: 'w', m: [[7, 40, 40, 0]] });
+    t.receive({ t: 'e', id: 7, v: 6 });
+    t.receive({ t: 'e', id: 7, v: 4 });
+    expect(t.alerts.applause).toBe(heard);
+  });
+});
+
 describe('status notes', () => {
   const coder = '👩🏽‍💻'; // one grapheme of four code points
   it.each<[string, string, string | null, string]>([

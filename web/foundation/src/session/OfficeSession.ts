@@ -106,9 +106,15 @@ export class OfficeSession {
     const scene = () => this.scene;
     const world = new OfficeWorld(
       worldSends({ send: (message) => this.send(message), toggleHand: () => this.toggleHand() }),
-      worldReports(store, this.deps.t, scene, (room) => {
-        this.knockable = room;
-      }),
+      worldReports(
+        store,
+        this.deps.t,
+        scene,
+        (room) => {
+          this.knockable = room;
+        },
+        this.deps.alerts,
+      ),
       worldEnv(store, this.deps.page, scene),
       this.deps.monotonic,
     );
