@@ -2,6 +2,8 @@
 import type { Pairs } from '../i18n/messages/pairs';
 
 export const peopleTexts = {
+  'status.available': ['Available', 'На связи'],
+  'status.away': ['Away', 'Нет на месте'],
   'wave.ok': ['You waved at {name}.', 'Вы помахали: {name}.'],
   'wave.busy': ["{name} is busy and won't be disturbed.", '{name} сейчас занят(а) и просит не беспокоить.'],
   'wave.away': ['{name} is away.', '{name} сейчас нет на месте.'],

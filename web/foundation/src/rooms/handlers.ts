@@ -28,7 +28,7 @@ export const roomsHandlers = {
     ctx.store.patch({ knock: { id, name: text(message.n), area } });
     const state = ctx.store.get();
     ctx.alerts.cue(state, 'knock');
-    ctx.alerts.notify(state, ctx.t('knock.notify', { area }), ctx.t('knock.incoming', { name: text(message.n), area }));
+    ctx.alerts.notify(state, ctx.t('knock.notify', { area }), ctx.t('door.request', { name: text(message.n), area }));
   },
 
   knr: (ctx, message) => {
