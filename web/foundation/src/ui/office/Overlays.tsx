@@ -85,7 +85,7 @@ function RemoteObject({ kind, address, label }: { readonly kind: 'image' | 'embe
         <p>{translate('object.from', { host: new URL(address).host })}</p>
         <button
           type="button"
-          className="object-show"
+          className="button object-show"
           onClick={() => {
             setShown(true);
           }}
