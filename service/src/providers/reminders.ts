@@ -1,6 +1,6 @@
 // Calendar reminders: five minutes before an event and at its start, each
 // handed to a device until that device says it has shown it.
-import type { ReminderNotice } from '@zarn/contract';
+import { eventStartReceipt, type ReminderNotice } from '@zarn/contract';
 
 export const BEFORE_MS = 300_000;
 // A reminder at the start is still worth showing this long after it.
@@ -19,7 +19,8 @@ export interface ReminderSettings {
   readonly sound: boolean;
 }
 
-export const receiptOf = (eventId: number, kind: 'before' | 'start'): string => `g${eventId}-${kind === 'before' ? 'b' : 's'}`;
+export const receiptOf = (eventId: number, kind: 'before' | 'start'): string =>
+  kind === 'before' ? `g${eventId}-b` : eventStartReceipt(eventId);
 
 export function eventOfReceipt(receipt: string): number | null {
   const match = /^g([1-9][0-9]{0,14})-[bs]$/u.exec(receipt);

@@ -5,14 +5,16 @@ import type { Database } from 'better-sqlite3';
 import type { ClientMessageOf, ClientTag, HelloConfig, HelloMessage, ServerMessage } from '@zarn/contract';
 import type { WorldMap } from '@zarn/world';
 import type { LogSink } from '../log';
+import type { Presence } from '../people/presence';
 import type { Space } from '../spaces/spaces';
 import type { OfficeMap } from './officeMap';
-import type { Link, Person } from './person';
+import type { Identity, Link, Person } from './person';
 
 export interface HubContext {
   readonly db: Database;
   readonly now: () => number;
   readonly log: LogSink;
+  readonly presence: Presence;
 }
 
 /** One office while people are in it, as features see it. */
@@ -59,7 +61,7 @@ export interface Feature {
   /** The page's messages this feature answers, by tag. */
   readonly receive?: Receivers;
   /** Where someone coming from the space `via` (through a door) appears, or null. */
-  readonly arrive?: (hub: Hub, via: string) => { x: number; y: number } | null;
+  readonly arrive?: (hub: Hub, via: string, who: Identity) => { x: number; y: number } | null;
   /** The same person again with a new socket: reset what the old page had, before the greeting. */
   readonly replaced?: (hub: Hub, person: Person) => void;
   readonly hello?: (hub: Hub, person: Person) => HelloPart;

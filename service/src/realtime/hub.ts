@@ -71,8 +71,10 @@ export class SpaceHub implements Hub {
       this.greet(held, true);
       return held;
     }
-    const start = this.startPoint(identity.id, via);
+    const start = this.startPoint(identity, via);
     const person = new Person(link, identity, start.x, start.y, () => this.now());
+    // The status chosen on an earlier socket holds, so an invisible person is not announced.
+    person.status = this.context.presence.statusOf(identity.id);
     person.body.place(this.world, start.x, start.y, this.now());
     this.people.set(person.id, person);
     // Everybody in view gets the newcomer's avatar at the next tick; one who
@@ -93,16 +95,16 @@ export class SpaceHub implements Hub {
     for (const f of this.features) f.leave?.(this, person);
   }
 
-  private startPoint(userId: number, via: string | undefined): { x: number; y: number } {
+  private startPoint(identity: Identity, via: string | undefined): { x: number; y: number } {
     const { world } = this;
     if (via !== undefined) {
       for (const f of this.features) {
-        const spot = f.arrive?.(this, via);
+        const spot = f.arrive?.(this, via, identity);
         if (spot) return spot;
       }
     }
     // Otherwise (a reload, a reconnect) where one left.
-    const place = this.places.get(userId);
+    const place = this.places.get(identity.id);
     if (place && nearestStandable(world, place.x, place.y, 0)) return place;
     const { spawn } = this.office.record;
     return nearestStandable(world, spawn.x * 16 + 8, spawn.y * 16 + 8, 96) ?? { x: spawn.x * 16 + 8, y: spawn.y * 16 + 8 };

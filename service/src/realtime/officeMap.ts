@@ -1,11 +1,9 @@
 // The stored map of a space as the realtime side uses it: checked for the
 // shape movement relies on, installed as a WorldMap, and sent with its
 // derived blocking grid.
+import { MAX_MAP_CELLS } from '@zarn/contract';
 import { footprintRect, type MapRecord, type PropRecord, rotOf, WorldMap } from '@zarn/world';
 import { isPlainObject } from '../api/body';
-
-// Far larger than any office; bounds the grids a stored map can make us build.
-const MAX_CELLS = 1_000_000;
 
 const int = (v: unknown): v is number => typeof v === 'number' && Number.isInteger(v);
 
@@ -13,7 +11,7 @@ const int = (v: unknown): v is number => typeof v === 'number' && Number.isInteg
 export function asMapRecord(value: unknown): MapRecord | null {
   if (!isPlainObject(value)) return null;
   const { w, h, walls, props, areas, spawn } = value;
-  if (!int(w) || !int(h) || w < 1 || h < 1 || w * h > MAX_CELLS) return null;
+  if (!int(w) || !int(h) || w < 1 || h < 1 || w * h > MAX_MAP_CELLS) return null;
   if (!Array.isArray(walls) || !walls.every((row) => typeof row === 'string')) return null;
   if (!Array.isArray(props) || !props.every((p) => isPlainObject(p) && typeof p['t'] === 'string' && int(p['x']) && int(p['y'])))
     return null;

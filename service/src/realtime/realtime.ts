@@ -9,10 +9,11 @@ import { sessionOf } from '../accounts/caller';
 import { getUser } from '../accounts/users';
 import type { LogSink } from '../log';
 import { loadMap } from '../maps/maps';
-import type { Presence } from '../people/presence';
+import type { Offices, Presence } from '../people/presence';
 import { SLUG, spaceAccess, userSpaces, type Access } from '../spaces/spaces';
 import { TokenBucket } from '@zarn/contract';
 import { FEATURES } from './features';
+import { standsAtGate } from './features/doors';
 import { readFrame } from './frame';
 import { SpaceHub } from './hub';
 import { asMapRecord, OfficeMap } from './officeMap';
@@ -67,7 +68,7 @@ function refuse(socket: Duplex, status: number, text: string): void {
 
 const frameText = (data: RawData): Buffer => (Array.isArray(data) ? Buffer.concat(data) : Buffer.isBuffer(data) ? data : Buffer.from(data));
 
-export class Realtime {
+export class Realtime implements Offices {
   private readonly wss = new WebSocketServer({ noServer: true, maxPayload: HARD_FRAME_LIMIT, clientTracking: true });
   private readonly offices = new Map<number, Entry>();
   private readonly tickTimer: NodeJS.Timeout;
@@ -79,6 +80,7 @@ export class Realtime {
   private statements: { session: Statement; member: Statement; visit: Statement } | null = null;
 
   constructor(private readonly context: RealtimeContext) {
+    context.presence.attach(this);
     this.tickTimer = setInterval(() => {
       this.tick();
     }, TICK_MS);
@@ -231,6 +233,12 @@ export class Realtime {
       hub.leave(person, link);
       this.context.presence.leave(identity.id);
     });
+  }
+
+  standsAtGate(spaceId: number, userId: number, gate: number): boolean {
+    const hub = this.offices.get(spaceId)?.hub;
+    const person = hub?.people.get(userId);
+    return hub !== undefined && person !== undefined && standsAtGate(hub, person, gate);
   }
 
   private tick(): void {

@@ -3,7 +3,7 @@
 import { type AreaRecord, officeOwners } from '@zarn/world';
 import type { Hub } from './feature';
 import { perHub, perPerson } from './featureState';
-import type { Person } from './person';
+import type { Identity, Person } from './person';
 
 export interface Lock {
   // Let in while the lock lasts: who was inside when it was locked, and
@@ -18,19 +18,21 @@ export const locks = perHub(() => new Map<number, Lock>());
 const sent = perPerson(() => ({ key: '' }));
 
 /** Whether the area's access mode keeps the person out, whatever its lock. */
-export function modeDenies(area: AreaRecord, person: Person): boolean {
+export function modeDenies(area: AreaRecord, who: Pick<Identity, 'role'>): boolean {
   const mode = area.access?.mode;
-  return (mode === 'members' && person.identity.role === 'guest') || (mode === 'admins' && !person.admin);
+  return (mode === 'members' && who.role === 'guest') || (mode === 'admins' && who.role !== 'admin');
 }
 
-function deniedFor(hub: Hub, person: Person): number[] {
+/** The areas the person may not enter: by access mode, and the rooms locked without them. */
+export function deniedFor(hub: Hub, who: Pick<Identity, 'id' | 'role'>): number[] {
   const out: number[] = [];
   const locked = locks(hub);
+  const admin = who.role === 'admin';
   hub.office.record.areas.forEach((area, i) => {
-    if (modeDenies(area, person)) out.push(i);
-    else if (area.kind === 'room' && !person.admin && !officeOwners(area).includes(person.id)) {
+    if (modeDenies(area, who)) out.push(i);
+    else if (area.kind === 'room' && !admin && !officeOwners(area).includes(who.id)) {
       const lock = locked.get(i);
-      if (lock && !lock.admitted.has(person.id)) out.push(i);
+      if (lock && !lock.admitted.has(who.id)) out.push(i);
     }
   });
   return out;
@@ -40,7 +42,7 @@ const lockedRooms = (hub: Hub): number[] => [...locks(hub).keys()].sort((a, b) =
 
 /** The `lk` and `deny` of a hello; also installs the deny set on the body. */
 export function cfgAccess(hub: Hub, person: Person): { lk: number[]; deny: number[] } {
-  const deny = deniedFor(hub, person);
+  const deny = deniedFor(hub, person.identity);
   const lk = lockedRooms(hub);
   person.body.rule.deny = new Set(deny);
   sent(hub, person).key = `${deny.join(',')}|${lk.join(',')}`;
@@ -51,7 +53,7 @@ export function cfgAccess(hub: Hub, person: Person): { lk: number[]; deny: numbe
 export function accessChanged(hub: Hub, people: Iterable<Person> = hub.people.values()): void {
   const lk = lockedRooms(hub);
   for (const person of people) {
-    const d = deniedFor(hub, person);
+    const d = deniedFor(hub, person.identity);
     const key = `${d.join(',')}|${lk.join(',')}`;
     person.body.rule.deny = new Set(d);
     const last = sent(hub, person);

@@ -82,6 +82,8 @@ export const spaceRoutes: RouteModule = (router, context) => {
       const { i } = await readRequest(req, gateRequest);
       const here = requireSpace(context, req, caller);
       const door = doorAt(loadMap(db, here.space.id), i) ?? fail(404, 'gate');
+      // Only the person standing on the door, where they may be, is let through it.
+      if (!context.presence.standsAtGate(here.space.id, caller.user.id, i)) fail(403, 'gate');
       const target = door.target === null ? null : findSpace(db, door.target);
       const role = target ? (membership(db, target.id, caller.user.id, now())?.role ?? null) : null;
       const mode = doorMode(door, target !== null, caller.user.kind, role);

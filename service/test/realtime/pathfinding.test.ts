@@ -62,6 +62,9 @@ describe('routes of guided walks', () => {
     // Across the denied room there is no way; out of it there is.
     expect(findRoute(w, { from: { x: 120, y: 24 }, to: { x: 24, y: 24 }, reach: 6, rule })).toBeNull();
     expect(findRoute(w, { from: { x: 24, y: 24 }, to: { x: 120, y: 24 }, reach: 6, rule })).not.toBeNull();
+    // Feet outside, body grazing the room's edge (x = 64): no route in, one away.
+    expect(findRoute(w, { from: { x: 66, y: 24 }, to: { x: 24, y: 24 }, reach: 6, rule })).toBeNull();
+    expect(findRoute(w, { from: { x: 66, y: 24 }, to: { x: 120, y: 24 }, reach: 6, rule })).not.toBeNull();
   });
 
   it('nearestStandable steps off furniture to the closest free foot point', () => {

@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import { Client, type Json, servicesPerTest, signUp, signUpWithSpace, startTestService, type TestService } from '../testing/helpers';
-import type { PropRecord } from '@zarn/world';
-import { demoMap } from '../../src/maps/demoMap';
+import type { AreaRecord, PropRecord } from '@zarn/world';
+import { openMap, TestSocket } from '../testing/realtimeSocket';
 import { loadMap, saveMap } from '../../src/maps/maps';
 import { findSpace } from '../../src/spaces/spaces';
 
@@ -107,17 +107,22 @@ describe("another space's data", () => {
 
 describe('POST /api/gate', () => {
   let service: TestService;
-  afterEach(() => service.stop());
+  const sockets: TestSocket[] = [];
+  afterEach(async () => {
+    for (const socket of sockets.splice(0)) socket.close();
+    await service.stop();
+  });
 
-  async function office() {
+  // Every door is on cells (2, 2)-(3, 2); people enter the office at `spawn`, on the doors unless told otherwise.
+  async function office(extra: { spawn?: { x: number; y: number }; areas?: AreaRecord[] } = {}) {
     service = await startTestService();
     const port = service.running.port;
     const ann = new Client(port);
     const a = await signUpWithSpace(ann, 'ann@example.test', 'Ann', 'Alpha');
     const b = (await ann.post('/api/spaces', { space: 'Beta' })).body['slug'] as string;
-    const gate = (extra: Partial<PropRecord>): PropRecord => ({ t: 'gate', x: 2, y: 2, space: b, label: 'Beta', ...extra });
+    const gate = (more: Partial<PropRecord>): PropRecord => ({ t: 'gate', x: 2, y: 2, space: b, label: 'Beta', ...more });
     const props: PropRecord[] = [
-      { t: 'desk', x: 1, y: 1 },
+      { t: 'desk', x: 6, y: 5 },
       gate({ guests: true, join: true }),
       gate({ join: true }),
       gate({ guests: true }),
@@ -126,7 +131,7 @@ describe('POST /api/gate', () => {
     ];
     const alpha = findSpace(service.db, a.slug);
     if (!alpha) throw new Error('no space');
-    saveMap(service.db, alpha.id, { ...demoMap(), props }, Date.now());
+    saveMap(service.db, alpha.id, openMap(10, 8, { spawn: extra.spawn ?? { x: 2, y: 2 }, props, areas: extra.areas ?? [] }), Date.now());
 
     const link = async (role: string) => {
       const res = await ann.post('/api/invites', { role, maxUses: 5, hours: 24 }, { 'X-Space': a.slug });
@@ -137,9 +142,30 @@ describe('POST /api/gate', () => {
     await bob.post('/api/join', { invite: await link('member') });
     const gus = new Client(port);
     await gus.post('/api/join', { invite: await link('guest'), name: 'Gus', avatar: {} });
+    for (const client of [ann, bob, gus]) {
+      const socket = await TestSocket.open(port, client.cookie, `space=${a.slug}`);
+      sockets.push(socket);
+      await socket.next('hello');
+    }
     const step = (client: Client, i: number) => client.post('/api/gate', { i }, { 'X-Space': a.slug });
     return { port, a: a.slug, b, ann, bob, gus, step };
   }
+
+  it('opens a door only for someone standing on it, where they may be', async () => {
+    const away = await office({ spawn: { x: 7, y: 3 } });
+    for (const client of [away.ann, away.bob, away.gus])
+      expect(await away.step(client, 1)).toMatchObject({ status: 403, body: { code: 'gate' } });
+    expect(await away.bob.post(`/api/spaces/${away.b}/join`)).toMatchObject({ status: 403, body: { code: 'closed' } });
+    expect((await away.bob.get('/api/me', { 'X-Space': away.b })).body['denied']).toBe(true);
+    await service.stop();
+
+    // Doors inside a room for administrators: the administrator goes through, a member who stands there anyway does not.
+    const boss: AreaRecord = { id: 'boss', name: 'Boss', kind: 'room', x: 1, y: 1, w: 4, h: 3, access: { mode: 'admins' } };
+    const locked = await office({ areas: [boss] });
+    expect((await locked.step(locked.ann, 1)).body['mode']).toBe('go');
+    expect(await locked.step(locked.bob, 1)).toMatchObject({ status: 403, body: { code: 'gate' } });
+    expect((await locked.bob.get('/api/me', { 'X-Space': locked.b })).body['denied']).toBe(true);
+  });
 
   it('answers each person the mode of each door, with the target and the door origin', async () => {
     const { a, b, ann, bob, gus, step } = await office();
@@ -197,9 +223,17 @@ describe('POST /api/gate', () => {
     service = await startTestService();
     const eve = new Client(service.running.port);
     const { slug } = await signUpWithSpace(eve, 'eve@example.test', 'Eve', 'Gamma');
-    const map = loadMap(service.db, findSpace(service.db, slug)?.id ?? 0) as { props: PropRecord[] };
+    const id = findSpace(service.db, slug)?.id ?? 0;
+    const map = loadMap(service.db, id) as { props: PropRecord[]; spawn: { x: number; y: number } };
     const i = map.props.findIndex((prop) => prop.t === 'gate');
-    expect(i).toBeGreaterThanOrEqual(0);
+    const door = map.props[i];
+    expect(door).toBeDefined();
+    if (!door) return;
+    // Eve enters the office standing on the door.
+    saveMap(service.db, id, { ...map, spawn: { x: door.x, y: door.y } }, Date.now());
+    const socket = await TestSocket.open(service.running.port, eve.cookie, `space=${slug}`);
+    sockets.push(socket);
+    await socket.next('hello');
     expect((await eve.post('/api/gate', { i }, { 'X-Space': slug })).body).toEqual({
       mode: 'choose',
       slug: 'default',

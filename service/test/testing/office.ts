@@ -10,6 +10,7 @@ import { FEATURES } from '../../src/realtime/features';
 import { SpaceHub } from '../../src/realtime/hub';
 import { OfficeMap } from '../../src/realtime/officeMap';
 import type { Identity, Link, Person } from '../../src/realtime/person';
+import { Presence } from '../../src/people/presence';
 import { openDatabase } from '../../src/storage/db';
 import { FakeClock, tempDir } from './helpers';
 
@@ -49,7 +50,7 @@ export function officeTests() {
     const hub = new SpaceHub(
       { id: 1, slug: 'team', name: 'Team', icon: '' },
       new OfficeMap(map),
-      { db, now: clock.now, log: () => undefined },
+      { db, now: clock.now, log: () => undefined, presence: new Presence() },
       features,
     );
     const identity = (id: number, name: string, role: Role = 'member'): Identity => ({

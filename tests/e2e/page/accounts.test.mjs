@@ -21,8 +21,9 @@ const unexpected = (errors) =>
     (error) => (!/404/u.test(error) || !/Failed to load resource/u.test(error)) && !/^request failed: .* net::ERR_ABORTED$/u.test(error),
   );
 
-// The door index of the gate in the map a new space starts with.
-const DEMO_DOOR = 22;
+// The cell of the door in the map a new space starts with, and its entry point.
+const DEMO_DOOR = { x: 16, y: 13 };
+const DEMO_SPAWN = { x: 14, y: 11 };
 
 let counter = 0;
 const newEmail = (label) => `${label}-${Date.now()}-${++counter}@example.test`;
@@ -352,10 +353,13 @@ describe('account flows in Chromium', () => {
       page.on('request', (request) => {
         if (request.method() === 'POST' && /\/api\/spaces\/[^/]+\/join$/u.test(request.url())) joins.push(request.url());
       });
-      // A door is stepped on from inside the office, so wait until the visit is ready.
+      // The office opens a door only for someone standing on it: walk off it
+      // (coming back through it puts one on it), then onto it.
       const stepOnDoor = async () => {
         await page.locator('.loading-overlay').waitFor({ state: 'detached' });
-        await page.evaluate((i) => window.__ZARN_TEST_HOOKS__.onGate(i), DEMO_DOOR);
+        await page.evaluate(({ x, y }) => window.__ZARN_TEST_HOOKS__.walkTo(x, y), DEMO_SPAWN);
+        await page.waitForTimeout(1500);
+        await page.evaluate(({ x, y }) => window.__ZARN_TEST_HOOKS__.walkTo(x, y), DEMO_DOOR);
       };
 
       await stepOnDoor();

@@ -127,15 +127,20 @@ export interface SavedMap {
   spawn: CellPoint;
 }
 
-const positiveSize = (value: unknown): boolean => typeof value === 'number' && Number.isSafeInteger(value) && value > 0;
+const positiveSize = (value: unknown): value is number => typeof value === 'number' && Number.isSafeInteger(value) && value > 0;
+
+/** Far larger than any office; bounds the grids a map can make the page or the service build. */
+export const MAX_MAP_CELLS = 1_000_000;
 
 /**
  * Enough of a map record for the world to build its grids from: a positive
- * size and the walls, props and areas lists. Their entries are the world
- * model's to check.
+ * size of at most MAX_MAP_CELLS cells and the walls, props and areas lists.
+ * Their entries are the world model's to check.
  */
 export const mapRecord: Decoder<MapRecord> = (input) => {
-  if (!isPlainObject(input) || !positiveSize(input['w']) || !positiveSize(input['h'])) return new Refusal('map');
+  if (!isPlainObject(input)) return new Refusal('map');
+  const { w, h } = input;
+  if (!positiveSize(w) || !positiveSize(h) || w * h > MAX_MAP_CELLS) return new Refusal('map');
   if (!Array.isArray(input['walls']) || !Array.isArray(input['props']) || !Array.isArray(input['areas'])) return new Refusal('map');
   return input as unknown as MapRecord;
 };

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { refused } from './decode';
-import { personRecord } from './people';
+import { checkNote, personRecord } from './people';
 import { clientMessage } from './socket';
 
 const NEARBY = { mode: 'team', listen: true, share: false, background: false };
@@ -83,5 +83,20 @@ describe('person records', () => {
     { id: 5, n: 'Ann', s: 'busy', av: { hat: 1 } },
   ])('refuses %j', (record) => {
     expect(refused(personRecord(record))).toBe(true);
+  });
+});
+
+describe('checkNote', () => {
+  const family = '👨‍👩‍👧‍👦'; // one grapheme of seven code points
+  it.each<[string, string, ReturnType<typeof checkNote>]>([
+    ['trimmed', '  Lunch  ', { note: 'Lunch' }],
+    ['empty clears', '   ', { note: '' }],
+    ['sixty graphemes, whatever their code points', family.repeat(60), { note: family.repeat(60) }],
+    ['sixty-one graphemes', 'é'.repeat(61), { refused: 'long' }],
+    ['a grapheme piled high with marks', 'a' + '\u0301'.repeat(500), { refused: 'long' }],
+    ['a line break', 'one\ntwo', { refused: 'control' }],
+    ['a line separator', 'one\u2028two', { refused: 'control' }],
+  ])('%s', (_, text, expected) => {
+    expect(checkNote(text)).toEqual(expected);
   });
 });

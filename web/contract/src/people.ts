@@ -4,6 +4,7 @@
 import { arrayOf, bool, int, literal, matching, object, oneOf, optional, string, type Infer, type MessageOf } from './decode';
 import { avatarRecord, type AvatarRecord } from './accounts';
 import { integer, MAX_RAW_TEXT, personId, role, type Role } from './fields';
+import { graphemes, hasControlCharacters, textLength } from './util/text';
 
 /** A status a person can choose. */
 export const status = oneOf(['available', 'busy', 'away', 'invisible']);
@@ -24,7 +25,7 @@ export const personRecord = object({
   r: optional(role),
   /** 1 while the hand is raised. */
   h: optional(integer),
-  /** Status note, at most 60 characters. */
+  /** Status note (see `checkNote`). */
   m: optional(string()),
   /** Foreground desktop activity id, only while online. */
   app: optional(string()),
@@ -49,6 +50,21 @@ export type NearbySettings = Infer<typeof nearbySettings>;
 
 export const statusMessage = object({ t: literal('st'), v: status });
 export type StatusMessage = Infer<typeof statusMessage>;
+
+/** Longest status note, in graphemes: what a person counts as characters. */
+export const NOTE_MAX = 60;
+// What a note may store: room for sixty emoji of up to eight joined code points each.
+const NOTE_MAX_CODE_POINTS = 8 * NOTE_MAX;
+
+export type NoteRefusal = 'long' | 'control';
+
+/** The note as kept (trimmed; empty clears it), or why it is refused. The page and the service apply this one rule. */
+export function checkNote(text: string): { readonly note: string } | { readonly refused: NoteRefusal } {
+  const note = text.trim();
+  if (hasControlCharacters(note)) return { refused: 'control' };
+  if (textLength(note) > NOTE_MAX_CODE_POINTS || graphemes(note).length > NOTE_MAX) return { refused: 'long' };
+  return { note };
+}
 
 export const noteMessage = object({
   t: literal('note'),

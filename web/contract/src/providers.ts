@@ -73,6 +73,13 @@ export const remindersRequest = body({
 });
 export type RemindersRequest = Infer<typeof remindersRequest>;
 
+/**
+ * The receipt of the notice of a calendar event's start. The realtime `evt`
+ * of that start claims the same delivery key as a mirrored notice, so a tab
+ * announces the start once whichever way it came.
+ */
+export const eventStartReceipt = (eventId: number): string => `g${eventId}-s`;
+
 export interface ReminderNotice {
   readonly receipt: string;
   readonly mirror: boolean;

@@ -39,6 +39,7 @@ describe('visit messages', () => {
 
   it.each([
     ['a map without a size', { ...HELLO, map: { ...MAP, w: 0 } }],
+    ['a map of more than a million cells', { ...HELLO, map: { ...MAP, w: 1001, h: 1000 } }],
     ['a map without props', { ...HELLO, map: { w: 4, h: 3, walls: [], areas: [] } }],
     ['a roster entry without a name', { ...HELLO, roster: [{ id: 5, s: 'available' }] }],
     ['a configuration without a speed', { ...HELLO, cfg: { x: 0, y: 0 } }],

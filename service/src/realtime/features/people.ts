@@ -1,27 +1,23 @@
 // People and presence: who is here (the roster, arrivals and departures),
 // status, note, hand and activity, the nearby and consent settings, emotes
 // and waves (a wave back, or two wave emotes, make a high five).
-import type { ClientMessageOf, NearbySettings } from '@zarn/contract';
-import { textLength } from '../../api/body';
+import { checkNote, type ClientMessageOf, type NearbySettings } from '@zarn/contract';
 import { on } from '../decoders';
 import type { Feature, Hub } from '../feature';
 import { perPerson } from '../featureState';
 import { cancelHighFives, canHighFive, gestures, highFive, inHighFive, toViewers } from '../highFives';
 import type { Person } from '../person';
 
-const NOTE_MAX = 60;
 // The wave emotes must come this close together; a wave card lasts 20 s.
 const EMOTE_WINDOW_MS = 3000;
 const WAVE_WINDOW_MS = 20_000;
 const WAVE_EMOTE = 1;
 
-// eslint-disable-next-line no-control-regex
-const CONTROL = /[\u0000-\u001f\u007f-\u009f\u2028\u2029]/u;
-
 // Kept for the calls this service will offer; nothing else reads them yet.
 const settings = perPerson(() => ({ consent: false, nearby: null as NearbySettings | null }));
 
 function onStatus(hub: Hub, person: Person, msg: ClientMessageOf<'st'>): void {
+  hub.context.presence.keepStatus(person.id, msg.v);
   if (msg.v === person.status) return;
   const wasVisible = person.visible;
   const nowVisible = msg.v !== 'invisible';
@@ -39,9 +35,10 @@ function onStatus(hub: Hub, person: Person, msg: ClientMessageOf<'st'>): void {
 }
 
 function onNote(hub: Hub, person: Person, msg: ClientMessageOf<'note'>): void {
-  const note = msg.text.trim();
-  if (textLength(note) > NOTE_MAX || CONTROL.test(note) || note === person.note) return;
-  person.note = note;
+  // The page checks with the same rule and tells the member; a refused note here came from elsewhere.
+  const checked = checkNote(msg.text);
+  if (!('note' in checked) || checked.note === person.note) return;
+  person.note = checked.note;
   hub.announce(person);
 }
 
@@ -117,10 +114,10 @@ export const people: Feature = {
     roster: [...hub.people.values()].filter((p) => p === person || p.visible).map((p) => p.record()),
   }),
   join: (hub, person, again) => {
-    if (!again) hub.broadcastExcept(person, { t: 'p', a: [person.record()] });
+    if (!again && person.visible) hub.broadcastExcept(person, { t: 'p', a: [person.record()] });
   },
   leave: (hub, person) => {
     cancelHighFives(hub, person);
-    hub.broadcast({ t: 'p', d: [person.id] });
+    if (person.visible) hub.broadcast({ t: 'p', d: [person.id] });
   },
 };

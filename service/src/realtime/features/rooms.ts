@@ -94,7 +94,7 @@ function onKnock(hub: Hub, person: Person, msg: ClientMessageOf<'knock'>): void 
   if (area?.kind !== 'room' || !locks(hub).has(room) || person.body.rule.area === room) return;
   // Only someone the lock keeps out knocks; anyone else just walks in. One
   // the room's access keeps out could not enter if let in.
-  if (!person.body.rule.deny.has(room) || modeDenies(area, person)) return;
+  if (!person.body.rule.deny.has(room) || modeDenies(area, person.identity)) return;
   const rect: [number, number, number, number] = [area.x * 16, area.y * 16, area.w * 16, area.h * 16];
   if (distanceToRect(person.body.x, person.body.y, rect) > KNOCK_REACH + REACH_SLACK) return;
   const pending = knocks(hub);

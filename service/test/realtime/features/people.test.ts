@@ -2,7 +2,7 @@
 import { describe, expect, it } from 'vitest';
 import { openMap, socketTests, useMap } from '../../testing/realtimeSocket';
 
-const { start, enter, pair } = socketTests();
+const { start, enter, open, pair } = socketTests();
 
 describe('status, note and hand', () => {
   it('reach everybody as person records; a note is trimmed and at most 60 characters', async () => {
@@ -15,6 +15,16 @@ describe('status, note and hand', () => {
     expect(await bob.socket.next('p')).toMatchObject({ a: [{ id: ann.id, m: 'Lunch' }] });
     ann.socket.send({ t: 'hand', b: true });
     expect(await bob.socket.next('p')).toMatchObject({ a: [{ id: ann.id, h: 1 }] });
+  });
+
+  it('a note counts graphemes as the page does: sixty joined emoji reach everybody', async () => {
+    const { port } = await start();
+    const { ann, bob } = await pair(port);
+    const coder = '👩🏽‍💻'.repeat(60);
+    ann.socket.send({ t: 'note', text: `${coder}👩🏽‍💻` });
+    ann.socket.send({ t: 'note', text: 'one\ntwo' });
+    ann.socket.send({ t: 'note', text: coder });
+    expect(await bob.socket.next('p')).toMatchObject({ a: [{ id: ann.id, m: coder }] });
   });
 
   it("an invisible person leaves the others' roster and view, and cannot be found or waved at", async () => {
@@ -33,6 +43,30 @@ describe('status, note and hand', () => {
     await bob.socket.next('w', (m) => (m.m ?? []).some((e) => e[0] === ann.id));
     bob.socket.send({ t: 'loc', id: ann.id });
     expect(await bob.socket.next('loc')).toEqual({ t: 'loc', ok: true, x: ann.hello.cfg.x, y: ann.hello.cfg.y });
+  });
+});
+
+describe('status across reconnects', () => {
+  it('an invisible person who reconnects stays invisible: no roster entry, no avatar for the others', async () => {
+    const { port } = await start();
+    const { ann, bob } = await pair(port);
+    ann.socket.send({ t: 'st', v: 'invisible' });
+    expect(await bob.socket.next('p')).toEqual({ t: 'p', d: [ann.id] });
+    await bob.socket.next('w', (m) => (m.l ?? []).includes(ann.id));
+    ann.socket.close();
+    await ann.socket.closed;
+    const again = await open(port, { client: ann.client, id: ann.id });
+    expect(again.hello.status).toBe('invisible');
+    expect(again.hello.roster).toContainEqual(expect.objectContaining({ id: ann.id, s: 'invisible' }));
+    // Several ticks later Bob has heard nothing of Ann.
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    await bob.socket.settle(1);
+    const told = bob.socket.messages.slice(bob.socket.messages.findIndex((m) => m.t === 'p' && (m.d ?? []).includes(ann.id)) + 1);
+    expect(
+      told.filter(
+        (m) => (m.t === 'p' && (m.a ?? []).some((r) => r.id === ann.id)) || (m.t === 'w' && (m.m ?? []).some((e) => e[0] === ann.id)),
+      ),
+    ).toEqual([]);
   });
 });
 

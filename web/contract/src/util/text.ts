@@ -15,3 +15,10 @@ export function graphemes(text: string): string[] {
 export function cutGraphemes(text: string, limit: number): string {
   return graphemes(text).slice(0, limit).join('');
 }
+
+// C0 and C1 controls and the line and paragraph separators.
+// eslint-disable-next-line no-control-regex
+const CONTROL = /[\u0000-\u001f\u007f-\u009f\u2028\u2029]/u;
+
+/** Whether the text holds a control character or a line break, which a one-line text may not. */
+export const hasControlCharacters = (text: string): boolean => CONTROL.test(text);

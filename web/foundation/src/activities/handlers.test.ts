@@ -24,6 +24,16 @@ describe('OfficeSession handlers', () => {
     expect(t.store.get().toast).toBe('');
   });
 
+  it('evt: a delivery answer that comes after the visit ended shows nothing', async () => {
+    const t = harness();
+    await t.start();
+    t.receive({ t: 'evt', id: 3, at: Math.round(t.clock.now / 1000) + 60, title: 'Standup' });
+    t.session.stop();
+    await settle();
+    expect(t.store.get().toast).toBe('');
+    expect(t.alerts.cues).toEqual([]);
+  });
+
   itHandles([
     {
       name: 'tg reloads the room and fires music-library',

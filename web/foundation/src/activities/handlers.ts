@@ -26,7 +26,7 @@ export const activitiesHandlers = {
     const at = num(message.at);
     const title = text(message.title);
     if (!ctx.store.get().settings.calendarReminders || at <= 0) return;
-    void ctx.claimEventDelivery(`${int(message.id)}:${at}`).then((mine) => {
+    void ctx.claimEventStart(int(message.id)).then((mine) => {
       const state = ctx.store.get();
       if (!mine || !state.settings.calendarReminders) return;
       const minutes = Math.max(0, Math.round((at * 1000 - ctx.now()) / 60_000));

@@ -1,5 +1,6 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { API_TIMEOUT_MS } from '../api/request';
 import { currentLocale, setLocale } from '../i18n/locale';
 import { parseMe } from '../me';
 import { AppStore } from '../store/appStore';
@@ -70,6 +71,30 @@ describe('basicBootstrap', () => {
     vi.stubGlobal('fetch', vi.fn(reply));
     await basicBootstrap(store, router, at('/s/team'));
     expect(store.get().phase).toBe('join');
+  });
+
+  it('a service that never answers leads to the entry screen after the time limit', async () => {
+    vi.useFakeTimers();
+    try {
+      vi.stubGlobal(
+        'fetch',
+        vi.fn(
+          (_url: string, init: RequestInit) =>
+            new Promise((_resolve, reject) => {
+              init.signal?.addEventListener('abort', () => {
+                reject(new DOMException('aborted', 'AbortError'));
+              });
+            }),
+        ),
+      );
+      void basicBootstrap(store, router, at('/s/team'));
+      await vi.advanceTimersByTimeAsync(API_TIMEOUT_MS - 1);
+      expect(store.get().phase).toBe('boot');
+      await vi.advanceTimersByTimeAsync(1);
+      expect(store.get().phase).toBe('join');
+    } finally {
+      vi.useRealTimers();
+    }
   });
 
   it('enters the space of the answer with its flags, after the welcome dialog', async () => {

@@ -3,6 +3,7 @@
 // flags from the service, and the space to enter. The account flows
 // (invitations, the welcome decision from saved devices) provide their own
 // bootstrap through provideBootstrap.
+import { API_TIMEOUT_MS, timeoutSignal } from '../api/request';
 import { addressHasLang, setLocale, translate } from '../i18n/locale';
 import { readMe, type MeAnswer } from '../me';
 import type { AppStore } from '../store/appStore';
@@ -32,11 +33,15 @@ export async function basicBootstrap(
   location: Pick<Location, 'origin' | 'pathname' | 'search'>,
 ): Promise<void> {
   let me;
+  // A service that never answers must not hold the page on the loading screen.
+  const limited = timeoutSignal(API_TIMEOUT_MS);
   try {
-    me = await readMe(location.origin);
+    me = await readMe(location.origin, limited.signal);
   } catch {
     store.patch({ phase: 'join' });
     return;
+  } finally {
+    limited.cancel();
   }
   applyMe(store, me, location.search);
   if (!me.authenticated || location.pathname === '/create' || me.space === null) {

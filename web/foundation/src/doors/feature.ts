@@ -14,6 +14,8 @@ export const doorsFeature = {
   name: 'doors',
   texts: doorsTexts,
   initialState: () => ({ gate: null }),
+  // A door offer answered after the visit ended would switch with the old `from`.
+  officeReset: () => ({ gate: null }),
   handlers: doorsHandlers,
   raises: ['zarn:pause-input'],
 } satisfies PageFeature;

@@ -45,6 +45,9 @@ describe('translation tables', () => {
     expect(en['conn.reconnecting']).toBe('Reconnecting…');
     expect(en['welcome.title']).toBe('Welcome to your office');
     expect(en['area.office']).toBe('Office {number}');
+    expect(en['status.available']).toBe('Available');
+    expect(en['status.away']).toBe('Away');
+    expect(en['door.request']).toBe('{name} is knocking on {area}.');
   });
 });
 

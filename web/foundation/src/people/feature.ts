@@ -56,7 +56,7 @@ export const peopleFeature = {
   handlers: peopleHandlers,
   senders: peopleSenders,
   greeting: peopleGreeting,
-  officeReset: () => ({ roster: new Map(), wave: null }),
+  officeReset: () => ({ roster: new Map(), wave: null, profile: 0 }),
   listen: listenForPeople,
   stop: stopActivity,
 } satisfies PageFeature;

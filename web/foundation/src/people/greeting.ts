@@ -1,7 +1,7 @@
 // People's part of the greeting: the roster, the own status and the nearby
 // preferences; afterwards the nearby message, the directory, and what the
 // service may have forgotten across a reconnect (consent, status, note).
-import type { Status } from '@zarn/contract';
+import { checkNote, type Status } from '@zarn/contract';
 import type { GreetingPart } from '../session/context';
 import { peopleOf } from './handlers';
 import { loadDirectory } from './loads';
@@ -31,7 +31,8 @@ export const peopleGreeting: GreetingPart = {
     const { status } = ctx.store.get();
     if (before.consent) ctx.send({ t: 'consent', b: true });
     if (status !== 'available') ctx.send({ t: 'st', v: status });
-    const note = ctx.page.readNote();
-    if (note !== null && note !== '') ctx.send({ t: 'note', text: note });
+    // A note stored before the rule it must keep is not sent again.
+    const stored = checkNote(ctx.page.readNote() ?? '');
+    if ('note' in stored && stored.note !== '') ctx.send({ t: 'note', text: stored.note });
   },
 };

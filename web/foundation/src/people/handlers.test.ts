@@ -47,6 +47,40 @@ describe('OfficeSession sending methods', () => {
   });
 });
 
+describe('the applaud emote', () => {
+  it.each([
+    ['plays the applause sound with the setting on', true, 2],
+    ['stays silent with the setting off', false, 0],
+  ])('%s', async (_, applauseSound, heard) => {
+    const t = harness();
+    await t.start();
+    t.store.patch({ settings: { ...t.store.get().settings, applauseSound } });
+    t.session.emote(6);
+    t.receive({ t: 'w', m: [[7, 40, 40, 0]] });
+    t.receive({ t: 'e', id: 7, v: 6 });
+    t.receive({ t: 'e', id: 7, v: 4 });
+    expect(t.alerts.applause).toBe(heard);
+  });
+});
+
+describe('status notes', () => {
+  const coder = '👩🏽‍💻'; // one grapheme of four code points
+  it.each<[string, string, string | null, string]>([
+    ['sixty joined emoji are kept and sent whole', coder.repeat(60), coder.repeat(60), ''],
+    ['one grapheme more is refused, and the member told so', coder.repeat(61), null, 'A status note can have at most 60 characters.'],
+    ['a line break is refused', 'In a\nmeeting', null, 'A status note is one line, without special characters.'],
+  ])('%s', async (_, value, kept, toast) => {
+    const t = harness({ note: 'Before' });
+    await t.start();
+    const earlier = t.sent().length;
+    t.session.note(value);
+    const sent = t.sent().slice(earlier);
+    expect(sent).toEqual(kept === null ? [] : [{ t: 'note', text: kept }]);
+    expect(t.note()).toBe(kept ?? 'Before');
+    expect(t.store.get().toast).toBe(toast);
+  });
+});
+
 describe('OfficeSession roster', () => {
   it('roster updates: added, changed and removed people, the own status, and a directory reload for a new member', async () => {
     const t = harness();

@@ -1,13 +1,12 @@
 // What the member tells the service about themselves: status, note, media
 // consent, nearby preferences, the foreground application, emotes, the hand
 // and waves.
-import { cutGraphemes, type Status } from '@zarn/contract';
+import { checkNote, NOTE_MAX, type Status } from '@zarn/contract';
 import type { SenderContext } from '../session/context';
 import { nearbyMessage } from './nearby';
 
 export const HAND_TOGGLE_MS = 1000;
 export const ACTIVITY_REPEAT_MS = 20_000;
-export const NOTE_LIMIT = 60;
 
 export const STATUSES: readonly Status[] = ['available', 'busy', 'away', 'invisible'];
 
@@ -36,11 +35,16 @@ export const peopleSenders = {
     ctx.store.patch({ consent });
     return ctx.send({ t: 'consent', b: consent });
   },
-  // Kept for the next greetings too; an empty note clears it.
+  // Kept for the next greetings too; an empty note clears it. A note the
+  // service would refuse is neither kept nor sent: the member is told why.
   note: (ctx: SenderContext, value: string): boolean => {
-    const note = cutGraphemes(value.trim(), NOTE_LIMIT);
-    ctx.page.writeNote(note);
-    return ctx.send({ t: 'note', text: note });
+    const checked = checkNote(value);
+    if ('refused' in checked) {
+      ctx.store.toast(ctx.t(checked.refused === 'long' ? 'note.tooLong' : 'note.control', { max: NOTE_MAX }));
+      return false;
+    }
+    ctx.page.writeNote(checked.note);
+    return ctx.send({ t: 'note', text: checked.note });
   },
   // The nearby preferences and whether the page is in the background.
   syncNearby: (ctx: SenderContext): boolean => ctx.send(nearbyMessage(ctx.store.get().nearbyPrefs, ctx.background())),

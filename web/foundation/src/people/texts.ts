@@ -2,6 +2,8 @@
 import type { Pairs } from '../i18n/messages/pairs';
 
 export const peopleTexts = {
+  'status.available': ['Available', 'На связи'],
+  'status.away': ['Away', 'Нет на месте'],
   'wave.ok': ['You waved at {name}.', 'Вы помахали: {name}.'],
   'wave.busy': ["{name} is busy and won't be disturbed.", '{name} сейчас занят(а) и просит не беспокоить.'],
   'wave.away': ['{name} is away.', '{name} сейчас нет на месте.'],
@@ -13,6 +15,8 @@ export const peopleTexts = {
   'friend.request': ['{name} wants to be friends', '{name} хочет дружить'],
   'friend.accepted': ['{name} is your friend now', '{name} теперь ваш друг'],
   'friend.changeFailed': ['Could not change the friendship', 'Не удалось изменить дружбу'],
+  'note.tooLong': ['A status note can have at most {max} characters.', 'Заметка к статусу — не больше {max} символов.'],
+  'note.control': ['A status note is one line, without special characters.', 'Заметка к статусу — одна строка без служебных символов.'],
 } as const satisfies Pairs;
 
 declare module '../i18n/keys' {

@@ -3,6 +3,7 @@
 // with, the receipts some tab showed recently, and the calendar event starts
 // already announced. A read-modify-write runs inside one readwrite
 // transaction, which IndexedDB serialises across the tabs of the browser.
+import { eventStartReceipt } from '@zarn/contract';
 import { CALENDAR_DELIVERY_DB } from '../store/storage';
 
 export const RECEIPT_HOLD_MS = 60_000;
@@ -165,6 +166,12 @@ export function claimReceipts(
   now: number,
 ): Promise<ReadonlySet<string>> {
   return claim(store, `receipts:${userId}`, receipts, now, RECEIPT_HOLD_MS);
+}
+
+// Whether this tab may announce the start of calendar event `eventId` that
+// came over the realtime connection: the key of its mirrored provider notice.
+export function claimEventStart(store: DeliveryStore, userId: number, eventId: number, now: number): Promise<boolean> {
+  return claimEventDelivery(store, userId, 'google', eventStartReceipt(eventId), now);
 }
 
 // Whether this tab may announce a calendar event start: at most once in

@@ -7,6 +7,7 @@ import { storeFromStorage } from '../store/initialState';
 import { answers, fakeApi, json } from '../test/fakeApi';
 import {
   claimEventDelivery,
+  claimEventStart,
   claimReceipts,
   deviceId,
   FallbackDeliveryStore,
@@ -113,6 +114,15 @@ describe('calendar reminders', () => {
     await vi.advanceTimersByTimeAsync(1);
     expect(api.of('POST /api/providers/reminders')[1]?.body).toEqual({ device: first.device, ack: ['g1-b', 'g2-s'] });
     reminders.stop();
+  });
+
+  it('an event start announced over the realtime connection and its mirrored notice claim one key', async () => {
+    const delivery = new MemoryDeliveryStore();
+    const now = Date.now();
+    expect(await claimEventStart(delivery, 5, 3, now)).toBe(true);
+    expect(await claimEventDelivery(delivery, 5, 'google', 'g3-s', now + 1000)).toBe(false);
+    expect(await claimEventDelivery(delivery, 5, 'google', 'g4-s', now + 1000)).toBe(true);
+    expect(await claimEventStart(delivery, 5, 4, now + 2000)).toBe(false);
   });
 
   it('a notice another tab showed within the last minute is dropped; a mirrored one waits for the event rule', async () => {

@@ -66,6 +66,13 @@ describe('OfficeSession handlers', () => {
       },
     },
     {
+      name: 'ac keeps each count at its area when an entry is not a count',
+      messages: [{ t: 'ac', c: [3, 'x', -1, 2.5, 4] }],
+      check: (t) => {
+        expect(t.store.get().areaCounts).toEqual([3, 0, 0, 0, 4]);
+      },
+    },
+    {
       name: 'obj opens the object',
       messages: [{ t: 'obj', k: 'note', l: 'Menu', d: 'Soup' }],
       check: (t) => {

@@ -2,7 +2,7 @@
 // the office's name and the desktop desk check.
 import { sendPageEvent } from '../events/pageEvents';
 import type { HandlerTable } from '../session/context';
-import { choice, flag, indices, int, text } from '../session/read';
+import { choice, counts, flag, indices, int, text } from '../session/read';
 
 const KNOCK_TEXTS = { ok: 'knock.ok', no: 'knock.no', empty: 'knock.empty', wait: 'knock.wait' } as const;
 
@@ -14,7 +14,7 @@ export const roomsHandlers = {
   },
 
   ac: (ctx, message) => {
-    ctx.store.patch({ areaCounts: indices(message.c) });
+    ctx.store.patch({ areaCounts: counts(message.c) });
   },
 
   knk: (ctx, message) => {
@@ -28,7 +28,7 @@ export const roomsHandlers = {
     ctx.store.patch({ knock: { id, name: text(message.n), area } });
     const state = ctx.store.get();
     ctx.alerts.cue(state, 'knock');
-    ctx.alerts.notify(state, ctx.t('knock.notify', { area }), ctx.t('knock.incoming', { name: text(message.n), area }));
+    ctx.alerts.notify(state, ctx.t('knock.notify', { area }), ctx.t('door.request', { name: text(message.n), area }));
   },
 
   knr: (ctx, message) => {

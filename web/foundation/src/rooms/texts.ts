@@ -7,7 +7,7 @@ export const roomsTexts = {
   'knock.empty': ['There is nobody in {area} to answer.', 'Некому ответить: {area} пустует.'],
   'knock.wait': ['Knocking on {area}. Waiting for an answer…', 'Стучимся: {area}. Ждём ответа…'],
   'knock.notify': ['Knock · {area}', 'Стук · {area}'],
-  'knock.incoming': ['{name} is knocking on {area}.', '{name} стучится: {area}.'],
+  'door.request': ['{name} is knocking on {area}.', '{name} стучится: {area}.'],
 } as const satisfies Pairs;
 
 declare module '../i18n/keys' {

@@ -53,7 +53,7 @@ export interface SessionDeps {
   readonly now: () => number;
   readonly monotonic: () => number;
   readonly t: (key: MessageKey, params?: MessageParams) => string;
-  readonly claimEventDelivery: (userId: number, key: string, now: number) => Promise<boolean>;
+  readonly claimEventStart: (userId: number, eventId: number, now: number) => Promise<boolean>;
 }
 
 // The senders of every feature are the session's methods (see features.ts).
@@ -106,9 +106,15 @@ export class OfficeSession {
     const scene = () => this.scene;
     const world = new OfficeWorld(
       worldSends({ send: (message) => this.send(message), toggleHand: () => this.toggleHand() }),
-      worldReports(store, this.deps.t, scene, (room) => {
-        this.knockable = room;
-      }),
+      worldReports(
+        store,
+        this.deps.t,
+        scene,
+        (room) => {
+          this.knockable = room;
+        },
+        this.deps.alerts,
+      ),
       worldEnv(store, this.deps.page, scene),
       this.deps.monotonic,
     );
@@ -193,6 +199,7 @@ export class OfficeSession {
       send: (message) => this.send(message),
       now: this.deps.now,
       background: () => this.background(),
+      t: this.deps.t,
       stillCurrent: () => {
         const generation = this.generation;
         return () => this.current(generation);
@@ -357,7 +364,11 @@ export class OfficeSession {
       gate: (index) => {
         void this.deps.gate(index);
       },
-      claimEventDelivery: (key) => this.deps.claimEventDelivery(this.deps.store.get().meId, key, this.deps.now()),
+      claimEventStart: async (eventId) => {
+        const mine = await this.deps.claimEventStart(this.deps.store.get().meId, eventId, this.deps.now());
+        // An answer that comes after the visit ended announces nothing.
+        return mine && generation === this.generation;
+      },
     };
   }
 

@@ -1,6 +1,7 @@
 // Cue tones and system notifications raised by realtime messages, under the
 // user's sound settings and the quiet rule (no alerts while live in a call
 // with "quiet in calls" on).
+import { playApplause } from '../sound/applause';
 import { playCue, type Cue } from '../sound/cueTones';
 import { showSystemNotification } from '../sound/systemNotification';
 import type { AppState } from '../store/appStore';
@@ -10,6 +11,8 @@ export interface SessionAlerts {
   // `background`: also while the page is visible but the desktop window is
   // behind others (nearby notices). Returns whether one was shown.
   notify(state: AppState, title: string, body: string, background?: boolean): boolean;
+  // The applaud emote's sound (the world checks its setting and the page's visibility).
+  applause(state: AppState): void;
 }
 
 export function quietRule(state: AppState): boolean {
@@ -23,6 +26,9 @@ export const pageAlerts: SessionAlerts = {
   cue(state, cue) {
     if (!state.settings.sounds || quietRule(state)) return;
     playCue(cue, state.settings.notifyVolume);
+  },
+  applause(state) {
+    playApplause(state.settings.notifyVolume);
   },
   notify(state, title, body, background = false) {
     if (!background) return showSystemNotification(state, quietRule(state), title, body);

@@ -42,6 +42,7 @@ export interface SenderContext {
   // Whether the visit running now is still the one that was running when
   // this was asked (a timer of an ended visit does nothing).
   stillCurrent(): () => boolean;
+  t(key: MessageKey, params?: MessageParams): string;
 }
 
 // What a feature's page listeners work with: those of a sender, and a
@@ -77,9 +78,9 @@ export interface SessionContext {
   // keeps the previous data.
   load(path: string, apply: (body: Readonly<Record<string, unknown>>) => void): void;
   gate(index: number): void;
-  // Whether this tab may announce a calendar event start (once per 30 s
-  // across the user's tabs).
-  claimEventDelivery(key: string): Promise<boolean>;
+  // Whether this tab may announce the start of a calendar event (once per
+  // 30 s across the user's tabs, however it arrived), while this visit runs.
+  claimEventStart(eventId: number): Promise<boolean>;
 }
 
 type KeysOf<M> = M extends unknown ? keyof M : never;

@@ -4,7 +4,7 @@ import { apiRequest } from '../api/request';
 import { diagnostics } from '../diagnostics';
 import { onGate } from '../doors';
 import { translate } from '../i18n/locale';
-import { browserDeliveryStore, claimEventDelivery } from '../providers/delivery';
+import { browserDeliveryStore, claimEventStart } from '../providers/delivery';
 import { pageSocketEnv } from '../realtime/pageSocket';
 import { RealtimeSocket } from '../realtime/RealtimeSocket';
 import { currentSlug, loadSpaces, setSpace, socketQuery } from '../router';
@@ -49,7 +49,7 @@ export const officeSession = new OfficeSession({
   now: () => Date.now(),
   monotonic: () => performance.now(),
   t: translate,
-  claimEventDelivery: (userId, key, now) => claimEventDelivery(delivery, userId, 'office', key, now),
+  claimEventStart: (userId, eventId, now) => claimEventStart(delivery, userId, eventId, now),
 });
 
 export function installOfficeSession(): void {

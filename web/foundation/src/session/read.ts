@@ -46,6 +46,13 @@ export function isPoint(x: unknown, y: unknown): boolean {
 // Non-negative integers (area indices, counts).
 export const indices: (value: unknown) => number[] = validEntries(intRange(0, MAX_INT));
 
+// Counts by position (people per area): an entry that is not a count reads
+// as 0, so the ones after it keep their places.
+const count = intRange(0, MAX_INT);
+export function counts(value: unknown): number[] {
+  return Array.isArray(value) ? value.map((entry) => decodeOr(count, entry, 0)) : [];
+}
+
 // Person ids: positive integers.
 export const personIds: (value: unknown) => number[] = validEntries(personId);
 

@@ -5,6 +5,7 @@ import type { WorldEnv, WorldReports, WorldSends } from '@zarn/world';
 import type { ClientMessage } from '@zarn/contract';
 import type { MessageKey, MessageParams } from '../i18n/keys';
 import type { AppStore } from '../store/appStore';
+import type { SessionAlerts } from './alerts';
 import type { SessionPage } from './page';
 import { PLAIN_LOOK, type OfficeScene } from './scene';
 
@@ -42,6 +43,7 @@ export function worldReports(
   t: (key: MessageKey, params?: MessageParams) => string,
   scene: () => OfficeScene | null,
   knockable: (room: number) => void,
+  alerts: SessionAlerts,
 ): WorldReports {
   return {
     area: (index, area) => {
@@ -68,6 +70,9 @@ export function worldReports(
     },
     bubble: (id, glyph) => {
       scene()?.bubble(id, glyph);
+    },
+    applause: () => {
+      alerts.applause(store.get());
     },
   };
 }

@@ -10,7 +10,7 @@ export type Cue = keyof typeof CUES;
 
 let context: AudioContext | undefined;
 
-function audioContext(): AudioContext | undefined {
+export function audioContext(): AudioContext | undefined {
   if (context) return context;
   const Context = typeof window === 'undefined' ? undefined : window.AudioContext;
   if (typeof Context !== 'function') return undefined;

@@ -133,7 +133,8 @@ describe('OfficeSession stop', () => {
     t.receive({ t: 'knk', id: 7, n: 'Bob', a: 'Aurora room' });
     t.receive({ t: 'conv', op: 'join', k: 'p', name: 'Bob', m: [5, 7], room: 'r1' });
     t.receive({ t: 'c', id: 1, sc: 'o', f: 7, x: 'hi', ts: 1 });
-    t.store.patch({ boardKey: 'wall-1' });
+    // The door dialog ("Enter Beta?") and an open profile card belong to this visit too.
+    t.store.patch({ boardKey: 'wall-1', gate: { slug: 'beta', name: 'Beta', from: 'alpha', guest: false }, profile: 7 });
     const socket = t.socket();
     t.session.stop();
     expect(socket.tags().at(-1)).toBe('bye');
@@ -149,6 +150,8 @@ describe('OfficeSession stop', () => {
       areaCounts: [],
       boardKey: '',
       conn: 'connecting',
+      gate: null,
+      profile: 0,
     });
     expect(t.store.get().roster.size).toBe(0);
     expect(t.records.map((r) => r.event)).toEqual(['session_start', 'conversation_join', 'session_stop']);

@@ -98,6 +98,22 @@ describe('denied areas', () => {
     expect(x).toBe(69);
   });
 
+  it('a member outside whose body grazes the room cannot walk in through the doorway', () => {
+    // Room 0 covers cells 5..8, so its edge is at x = 80; the body is 10 wide.
+    const wide = new WorldMap(openMap(12, 1, { areas: [room('r', 5, 0, 4, 1)] }));
+    const cases: [number, number][] = [
+      [70, 75], // stops flush with the edge
+      [78, 78], // already grazing: no step may take the body further in
+    ];
+    for (const [from, end] of cases) {
+      const r = rule(-1);
+      expect(moveBody(wide, from, 8, 1, 0, 40, r), `from x = ${from}`).toEqual([end, 8]);
+      expect(r.area).toBe(-1);
+    }
+    // Sliding along the edge or backing off stays allowed.
+    expect(moveBody(wide, 78, 8, -1, 0, 8, rule(-1))).toEqual([70, 8]);
+  });
+
   it("others are not held back by the member's deny set", () => {
     expect(moveBody(world, 80, 8, -1, 0, 40)).toEqual([40, 8]);
   });

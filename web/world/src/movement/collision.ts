@@ -20,42 +20,53 @@ export interface AccessRule {
   area: number;
 }
 
-/** Calls `fn` with the area of every cell the body at (x, y) overlaps. */
-function forCellsUnder(world: WorldMap, x: number, y: number, fn: (area: number) => boolean): boolean {
-  const c0 = Math.floor((x - BODY_HW) / CELL);
-  const c1 = Math.floor((x + BODY_HW - EPS) / CELL);
-  const r0 = Math.floor((y - BODY_HH) / CELL);
-  const r1 = Math.floor((y + BODY_HH - EPS) / CELL);
-  for (let r = r0; r <= r1; r++) {
-    for (let c = c0; c <= c1; c++) if (fn(world.areaOfCell(c, r))) return true;
-  }
-  return false;
+/** How much of a denied area the body covers, in square pixels. */
+export interface DeniedOverlap {
+  readonly area: number;
+  readonly overlap: number;
 }
 
-/** Denied areas the body at (x, y) already overlaps: the member may move about in them and leave. */
-export function deniedUnder(world: WorldMap, x: number, y: number, rule: AccessRule): number[] {
-  const out: number[] = [];
+/** The denied areas the body at (x, y) overlaps, with how much of each it covers. */
+export function deniedUnder(world: WorldMap, x: number, y: number, rule: AccessRule): DeniedOverlap[] {
+  const out: { area: number; overlap: number }[] = [];
   if (rule.deny.size === 0) return out;
-  forCellsUnder(world, x, y, (a) => {
-    if (rule.deny.has(a) && !out.includes(a)) out.push(a);
-    return false;
-  });
+  const left = x - BODY_HW;
+  const right = x + BODY_HW;
+  const top = y - BODY_HH;
+  const bottom = y + BODY_HH;
+  const c1 = Math.floor((right - EPS) / CELL);
+  const r1 = Math.floor((bottom - EPS) / CELL);
+  for (let r = Math.floor(top / CELL); r <= r1; r++) {
+    for (let c = Math.floor(left / CELL); c <= c1; c++) {
+      const area = world.areaOfCell(c, r);
+      if (area < 0 || !rule.deny.has(area)) continue;
+      const covered =
+        (Math.min(right, (c + 1) * CELL) - Math.max(left, c * CELL)) * (Math.min(bottom, (r + 1) * CELL) - Math.max(top, r * CELL));
+      const held = out.find((o) => o.area === area);
+      if (held) held.overlap += covered;
+      else out.push({ area, overlap: covered });
+    }
+  }
   return out;
 }
 
 /**
- * Whether the body at (x, y) overlaps a denied area other than the one under
- * the feet and the ones in `inside` (those the body overlapped before the
- * step). Counting the whole body, not only the feet, is what lets a member
- * who stood in a room when it became denied walk all the way out: half-way
- * through the door their feet are outside while the body still overlaps it.
+ * Whether the body at (x, y) goes into a denied area other than the one under
+ * the feet: covers more of it than in `inside` (what the body covered before
+ * the step). Counting the whole body, not only the feet, is what lets a
+ * member who stood in a room when it became denied walk all the way out:
+ * half-way through the door their feet are outside while the body still
+ * overlaps it. Only ever covering less of it is what keeps someone whose body
+ * grazes the doorway from walking in.
  */
-export function deniedAt(world: WorldMap, x: number, y: number, rule: AccessRule, inside: readonly number[] = []): boolean {
+export function deniedAt(world: WorldMap, x: number, y: number, rule: AccessRule, inside: readonly DeniedOverlap[] = []): boolean {
   if (rule.deny.size === 0) return false;
-  return forCellsUnder(world, x, y, (a) => a >= 0 && a !== rule.area && rule.deny.has(a) && !inside.includes(a));
+  return deniedUnder(world, x, y, rule).some(
+    ({ area, overlap }) => area !== rule.area && overlap > (inside.find((o) => o.area === area)?.overlap ?? 0) + EPS,
+  );
 }
 
-export function canStand(world: WorldMap, x: number, y: number, rule?: AccessRule, inside?: readonly number[]): boolean {
+export function canStand(world: WorldMap, x: number, y: number, rule?: AccessRule, inside?: readonly DeniedOverlap[]): boolean {
   const c0 = Math.floor((x - BODY_HW) / FINE);
   const c1 = Math.floor((x + BODY_HW - EPS) / FINE);
   const r0 = Math.floor((y - BODY_HH) / FINE);

@@ -80,6 +80,10 @@ export const pageEn = {
 
   'announcement.from': '{name}:',
   'object.title': 'Object',
+  'object.from': 'This comes from {host}, which learns that you look at it.',
+  'object.showImage': 'Show the picture',
+  'object.showEmbed': 'Show the page',
+  'object.imageFailed': 'The image could not be loaded.',
   'profile.title': 'Profile',
   'profile.unavailable': 'Profile cards are not available yet.',
   'games.rules': 'Game rules',

@@ -82,6 +82,10 @@ export const pageRu: Record<keyof typeof pageEn, string> = {
 
   'announcement.from': '{name}:',
   'object.title': 'Объект',
+  'object.from': 'Это с сайта {host}: он узнает, что вы это открыли.',
+  'object.showImage': 'Показать картинку',
+  'object.showEmbed': 'Показать страницу',
+  'object.imageFailed': 'Не удалось загрузить изображение.',
   'profile.title': 'Профиль',
   'profile.unavailable': 'Карточки профилей пока недоступны.',
   'games.rules': 'Правила игры',

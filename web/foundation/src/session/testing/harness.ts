@@ -158,9 +158,12 @@ export function harness(options: HarnessOptions = {}) {
       router.slug = slug;
     }),
   };
-  const alerts = { cues: [] as string[], notices: [] as string[] };
+  const alerts = { cues: [] as string[], notices: [] as string[], applause: 0 };
   const sessionAlerts: SessionAlerts = {
     cue: (_state, cue) => alerts.cues.push(cue),
+    applause: () => {
+      alerts.applause += 1;
+    },
     notify: (_state, title) => {
       alerts.notices.push(title);
       return true;
@@ -231,7 +234,7 @@ export function harness(options: HarnessOptions = {}) {
     now: () => clock.now,
     monotonic: () => clock.monotonic,
     t: translate,
-    claimEventDelivery: (userId, key) => {
+    claimEventStart: (userId, key) => {
       const fresh = !claims.has(`${userId}:${key}`);
       claims.add(`${userId}:${key}`);
       return Promise.resolve(fresh);

@@ -2,7 +2,8 @@
 // The office's object dialog and profile card.
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { fakeApi } from '../../test/fakeApi';
-import { flush, render, type Rendered } from '../../test/render';
+import { act } from 'react';
+import { byText, click, flush, render, type Rendered } from '../../test/render';
 
 // The store is a module singleton, as in the page: each test loads it afresh.
 async function loadOverlays() {
@@ -36,17 +37,45 @@ describe('office overlays', () => {
     expect(httpsAddress(address)).toBe(shown);
   });
 
-  it('an image prop loads without referrer; one with credentials in its address shows as text', async () => {
+  it('an image loads only when asked, without referrer, and says so when it fails; one with credentials in its address shows as text', async () => {
     const { appStore, ObjectDialog } = await loadOverlays();
     appStore.patch({ object: { k: 'image', l: 'Cat', d: 'https://pictures.example/cat.png' } });
     view = await render(<ObjectDialog />);
+    expect(view.container.querySelector('img')).toBeNull();
+    expect(view.container.textContent).toContain('pictures.example');
+    click(byText(view.container, 'button', 'Show the picture'));
     const image = view.container.querySelector('img');
     expect(image?.getAttribute('src')).toBe('https://pictures.example/cat.png');
     expect(image?.getAttribute('referrerpolicy')).toBe('no-referrer');
+    expect(view.container.textContent).not.toContain('The image could not be loaded.');
+    act(() => {
+      image?.dispatchEvent(new Event('error'));
+    });
+    expect(view.container.textContent).toContain('The image could not be loaded.');
+    expect(view.container.querySelector('img')).not.toBeNull();
     view.unmount();
     appStore.patch({ object: { k: 'image', l: 'Cat', d: 'https://a.example@pictures.example/cat.png' } });
     view = await render(<ObjectDialog />);
     expect(view.container.querySelector('img')).toBeNull();
+    expect(view.container.querySelector('button.object-show')).toBeNull();
+  });
+
+  it('an embed opens only when asked, in a sandboxed frame without referrer', async () => {
+    const { appStore, ObjectDialog } = await loadOverlays();
+    appStore.patch({ object: { k: 'embed', l: 'Board', d: 'https://boards.example/b/1' } });
+    view = await render(<ObjectDialog />);
+    expect(view.container.querySelector('iframe')).toBeNull();
+    click(byText(view.container, 'button', 'Show the page'));
+    const frame = view.container.querySelector('iframe');
+    expect(frame?.getAttribute('src')).toBe('https://boards.example/b/1');
+    expect(frame?.getAttribute('sandbox')).toBe('allow-scripts allow-forms');
+    expect(frame?.getAttribute('referrerpolicy')).toBe('no-referrer');
+    expect(frame?.getAttribute('title')).toBe('Board');
+    // Another object asks again.
+    act(() => {
+      appStore.patch({ object: { k: 'embed', l: 'Other', d: 'https://boards.example/b/2' } });
+    });
+    expect(view.container.querySelector('iframe')).toBeNull();
   });
 
   it('a note that names a pull request shows its source instead of the note text', async () => {

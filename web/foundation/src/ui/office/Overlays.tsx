@@ -2,7 +2,7 @@
 // the profile card, game rules, the sign-in prompt, the card that offers to
 // save an account, the door dialog and the loading overlay; and the calendar
 // reminders, which run while the office is shown.
-import { createElement, useEffect } from 'react';
+import { createElement, useEffect, useState } from 'react';
 import { SaveAccountCard } from '../../accounts/SaveAccountCard';
 import { LazyPhysicalWhiteboard } from '../../boot/lazyModules';
 import { pageDoors } from '../../doors';
@@ -74,20 +74,54 @@ function AnnouncementBanner() {
   );
 }
 
+// A picture or a page from elsewhere: loading it tells that site who looks
+// and when, so it loads only once the member asks for it.
+function RemoteObject({ kind, address, label }: { readonly kind: 'image' | 'embed'; readonly address: string; readonly label: string }) {
+  const [shown, setShown] = useState(false);
+  const [failed, setFailed] = useState(false);
+  if (!shown) {
+    return (
+      <div className="object-ask">
+        <p>{translate('object.from', { host: new URL(address).host })}</p>
+        <button
+          type="button"
+          className="button object-show"
+          onClick={() => {
+            setShown(true);
+          }}
+        >
+          {translate(kind === 'image' ? 'object.showImage' : 'object.showEmbed')}
+        </button>
+      </div>
+    );
+  }
+  if (kind === 'embed') {
+    return <iframe className="object-embed" src={address} title={label} sandbox="allow-scripts allow-forms" referrerPolicy="no-referrer" />;
+  }
+  return (
+    <>
+      <img
+        className="object-image"
+        src={address}
+        alt={label}
+        referrerPolicy="no-referrer"
+        onError={() => {
+          setFailed(true);
+        }}
+      />
+      {failed && <p className="object-failed">{translate('object.imageFailed')}</p>}
+    </>
+  );
+}
+
 function ObjectBody({ content }: { readonly content: ObjectContent }) {
   // A note that names a pull request shows that pull request's source.
   const pull = content.k === 'note' ? pullRequestObjectId(content.d) : null;
   if (pull !== null) return <PullRequestSource objectId={pull} />;
   const address = httpsAddress(content.d);
-  if (content.k === 'image' && address !== null) {
-    return <img className="object-image" src={address} alt={content.l} referrerPolicy="no-referrer" />;
-  }
-  if (content.k === 'embed' && address !== null) {
-    return (
-      <a href={address} target="_blank" rel="noopener noreferrer">
-        {address}
-      </a>
-    );
+  if ((content.k === 'image' || content.k === 'embed') && address !== null) {
+    // Keyed by the object, so that each one is asked for again.
+    return <RemoteObject key={`${content.k} ${address}`} kind={content.k} address={address} label={content.l} />;
   }
   return <p className="object-note">{content.d}</p>;
 }
