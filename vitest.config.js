@@ -11,6 +11,10 @@ export default defineConfig({
           name: 'web',
           include: ['web/*/src/**/*.test.{ts,tsx}'],
           environment: 'node',
+          // A file's first test also pays for loading React and the page's
+          // modules, which on a loaded two-core machine can pass the default
+          // 5 s; this limit only catches a test that hangs.
+          testTimeout: 20_000,
         },
       },
       {

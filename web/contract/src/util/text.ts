@@ -1,7 +1,7 @@
 // Text lengths. Stored limits count code points: close to what a person
-// counts and, unlike grapheme clusters, a bound on what is stored. What the
-// page cuts for a person to read (a status note) it cuts at whole graphemes,
-// so that no emoji or accented letter is split.
+// counts and, unlike grapheme clusters, a bound on what is stored. Where a
+// person reads the limit (a status note) it counts graphemes, so that an
+// emoji or an accented letter counts as one.
 
 // eslint-disable-next-line @typescript-eslint/no-misused-spread
 export const codePoints = (text: string): string[] => [...text];
@@ -9,11 +9,6 @@ export const textLength = (text: string): number => codePoints(text).length;
 
 export function graphemes(text: string): string[] {
   return Array.from(new Intl.Segmenter().segment(text), (part) => part.segment);
-}
-
-/** The first `limit` graphemes of `text`. */
-export function cutGraphemes(text: string, limit: number): string {
-  return graphemes(text).slice(0, limit).join('');
 }
 
 // C0 and C1 controls and the line and paragraph separators.
