@@ -4,7 +4,30 @@
 //  2. the asset route's answer time for the entry module, against the same
 //     file fetched from the local service (a query string never matches the
 //     table, so "?n" sends the same request to the network).
-import { startXvfb, startService, freshUser, startHost, start, run, waitFor } from '../tests/e2e/host/harness.mjs';
+import { execFileSync } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+
+// Timings of the sanitiser build say nothing about the product, so the
+// benchmark runs the release build unless told otherwise and refuses a host
+// built with AddressSanitizer. The harness reads ZARN_HOST_BIN when it is
+// loaded, hence the dynamic import below. The sanitiser runtime shows as
+// __asan_init among the dynamic symbols, linked in or imported.
+const repo = resolve(import.meta.dirname, '..');
+process.env.ZARN_HOST_BIN ||= join(repo, 'build/release/src/platform/linux/zarn');
+process.env.ZARN_ENGINE_BASELINE ||= join(repo, 'build/release/bench/engine_baseline');
+for (const bin of [process.env.ZARN_HOST_BIN, process.env.ZARN_ENGINE_BASELINE]) {
+  if (!existsSync(bin)) {
+    console.error(`host-bench: ${bin} does not exist; build it first (cmake --build --preset release)`);
+    process.exit(2);
+  }
+}
+const symbols = execFileSync('nm', ['-D', process.env.ZARN_HOST_BIN], { encoding: 'utf8', maxBuffer: 1 << 28 });
+if (/\b__asan_init\b/.test(symbols)) {
+  console.error(`host-bench: ${process.env.ZARN_HOST_BIN} is built with AddressSanitizer; benchmark the release build`);
+  process.exit(2);
+}
+const { startXvfb, startService, freshUser, startHost, start, run, waitFor } = await import('../tests/e2e/host/harness.mjs');
 
 const rounds = Number(process.env.ZARN_BENCH_ROUNDS || 7);
 const batches = Number(process.env.ZARN_BENCH_BATCHES || 15);
