@@ -9,6 +9,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <map>
 #include <string>
 
 namespace {
@@ -19,6 +20,8 @@ constexpr char kSchemePrefix[] = "zarn-asset://bundle/";
 struct Scheme {
   std::string origin;
   std::string assets_dir;
+  // Read once, then answered from memory like the host's asset table.
+  std::map<std::string, GBytes*> files;
 };
 
 const char* ContentType(const std::string& name) {
@@ -30,25 +33,29 @@ const char* ContentType(const std::string& name) {
 }
 
 void OnSchemeRequest(WebKitURISchemeRequest* request, gpointer data) {
-  const auto& scheme = *static_cast<const Scheme*>(data);
+  auto& scheme = *static_cast<Scheme*>(data);
   const char* uri = webkit_uri_scheme_request_get_uri(request);
-  gchar* name = g_str_has_prefix(uri, kSchemePrefix)
-                    ? g_uri_unescape_string(uri + sizeof kSchemePrefix - 1, nullptr)
-                    : nullptr;
-  gchar* body = nullptr;
-  gsize size = 0;
-  if (name == nullptr ||
-      !g_file_get_contents((scheme.assets_dir + "/" + name).c_str(), &body, &size, nullptr)) {
-    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found");
-    webkit_uri_scheme_request_finish_error(request, error);
-    g_error_free(error);
-    g_free(name);
-    return;
+  gchar* escaped = g_str_has_prefix(uri, kSchemePrefix)
+                       ? g_uri_unescape_string(uri + sizeof kSchemePrefix - 1, nullptr)
+                       : nullptr;
+  const std::string name = escaped != nullptr ? escaped : "";
+  g_free(escaped);
+  auto file = scheme.files.find(name);
+  if (file == scheme.files.end()) {
+    gchar* body = nullptr;
+    gsize size = 0;
+    if (name.empty() ||
+        !g_file_get_contents((scheme.assets_dir + "/" + name).c_str(), &body, &size, nullptr)) {
+      GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found");
+      webkit_uri_scheme_request_finish_error(request, error);
+      g_error_free(error);
+      return;
+    }
+    file = scheme.files.emplace(name, g_bytes_new_take(body, size)).first;
   }
-  GInputStream* stream =
-      g_memory_input_stream_new_from_data(body, static_cast<gssize>(size), g_free);
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(file->second);
   WebKitURISchemeResponse* response =
-      webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
+      webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(file->second)));
   g_object_unref(stream);
   webkit_uri_scheme_response_set_content_type(response, ContentType(name));
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
@@ -57,7 +64,6 @@ void OnSchemeRequest(WebKitURISchemeRequest* request, gpointer data) {
   webkit_uri_scheme_response_set_http_headers(response, headers);
   webkit_uri_scheme_request_finish_with_response(request, response);
   g_object_unref(response);
-  g_free(name);
 }
 
 }  // namespace
@@ -68,7 +74,7 @@ int main(int argc, char** argv) {
     g_printerr("usage: %s TITLE EXTENSIONS_DIR ORIGIN BUNDLE_DIR [URL]\n", argv[0]);
     return 2;
   }
-  Scheme scheme{.origin = argv[3], .assets_dir = std::string(argv[4]) + "/assets"};
+  Scheme scheme{.origin = argv[3], .assets_dir = std::string(argv[4]) + "/assets", .files = {}};
   const std::string prefix = scheme.origin + "/assets/";
 
   WebKitWebContext* context = webkit_web_context_new();
