@@ -85,9 +85,15 @@ Status GtkHostWindow::ApplyIcons() {
 }
 
 void GtkHostWindow::ApplyTitleBarColours(const TitleBarColours& colours) {
+  // The setting is shared by every window and each change reloads the theme,
+  // so only the first window that asks for a different value pays for it.
   if (GtkSettings* settings = gtk_settings_get_default()) {
-    g_object_set(settings, "gtk-application-prefer-dark-theme", colours.dark_mode ? TRUE : FALSE,
-                 nullptr);
+    gboolean dark = FALSE;
+    g_object_get(settings, "gtk-application-prefer-dark-theme", &dark, nullptr);
+    if ((dark != FALSE) != colours.dark_mode) {
+      g_object_set(settings, "gtk-application-prefer-dark-theme", colours.dark_mode ? TRUE : FALSE,
+                   nullptr);
+    }
   }
   if (!options_.decorated) return;
   // Window managers draw their own title bars in their own colours; a
