@@ -1,7 +1,7 @@
 // Password hashing with scrypt and a per-user salt. The stored form names its
 // parameters, so they can be raised later without breaking old hashes.
 import { randomBytes, scrypt, timingSafeEqual, type ScryptOptions } from 'node:crypto';
-import { textLength } from '../api/body';
+import { textLength } from '@zarn/contract';
 
 export const PASSWORD_MIN = 8;
 export const PASSWORD_MAX = 128;

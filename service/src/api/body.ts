@@ -6,8 +6,6 @@ import { int, isPlainObject, refused, text as textField, unexpectedField, type D
 import { BodyTooLarge, readBody, utf8Text } from '../http';
 import { fail } from './respond';
 
-export { codePoints, isPlainObject, textLength, type TextRule } from '@zarn/contract';
-
 export const JSON_BODY_LIMIT = 16 * 1024;
 
 export type JsonObject = Record<string, unknown>;

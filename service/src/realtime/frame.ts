@@ -1,6 +1,7 @@
 // A text frame of the office socket as far as dispatch needs it: a JSON
 // object with a string tag. Its fields are checked by the tag's decoder.
-import { isPlainObject, type JsonObject } from '../api/body';
+import { isPlainObject } from '@zarn/contract';
+import type { JsonObject } from '../api/body';
 
 export interface TaggedFields {
   readonly t: string;

@@ -3,7 +3,7 @@
 // derived blocking grid.
 import { MAX_MAP_CELLS } from '@zarn/contract';
 import { footprintRect, type MapRecord, type PropRecord, rotOf, WorldMap } from '@zarn/world';
-import { isPlainObject } from '../api/body';
+import { isPlainObject } from '@zarn/contract';
 
 const int = (v: unknown): v is number => typeof v === 'number' && Number.isInteger(v);
 

@@ -10,8 +10,9 @@ import {
   resetRequest,
   type SignedIn,
   verifyRequest,
+  codePoints,
 } from '@zarn/contract';
-import { codePoints, readRequest } from '../api/body';
+import { readRequest } from '../api/body';
 import { WindowLimiter } from '../api/rateLimit';
 import { apiRoute, fail, tooMany } from '../api/respond';
 import { callerOf, signIn, signOut } from '../accounts/caller';

@@ -6,7 +6,8 @@
 // requests (/dev/providers/github/pulls).
 import type { ServerResponse } from 'node:http';
 import { BodyTooLarge, readBody, sendEmpty, sendJson } from '../http';
-import { idParam, integer, onlyKeys, readJsonObject, text, textLength, type JsonObject } from '../api/body';
+import { textLength } from '@zarn/contract';
+import { idParam, integer, onlyKeys, readJsonObject, text, type JsonObject } from '../api/body';
 import { apiRoute, fail } from '../api/respond';
 import { requireCaller } from '../accounts/caller';
 import { getUser } from '../accounts/users';

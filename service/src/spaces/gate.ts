@@ -1,7 +1,7 @@
 // Doors between spaces: what a gate prop of a map offers, and what it means
 // for the person who stepped on it.
 import type { GateMode, Role } from '@zarn/contract';
-import { isPlainObject } from '../api/body';
+import { isPlainObject } from '@zarn/contract';
 import type { UserKind } from '../accounts/users';
 
 export interface Door {

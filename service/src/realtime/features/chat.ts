@@ -3,8 +3,7 @@
 // greeting carries the latest messages. Conversation chat (scope "g")
 // belongs to a conversation; until the service groups people into
 // conversations nobody is in one, so it is not accepted.
-import { type ChatEntry, type ClientMessageOf, TokenBucket } from '@zarn/contract';
-import { textLength } from '../../api/body';
+import { type ChatEntry, type ClientMessageOf, TokenBucket, textLength } from '@zarn/contract';
 import { officeHistory, replyTarget, saveChat } from '../chatStore';
 import { on } from '../decoders';
 import type { Feature, Hub } from '../feature';

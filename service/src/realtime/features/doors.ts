@@ -2,7 +2,7 @@
 // the door that leads back, wherever they stood on an earlier visit. (The
 // `gate` notice of stepping onto a door is sent by movement, which watches
 // what is underfoot.)
-import { isPlainObject } from '../../api/body';
+import { isPlainObject } from '@zarn/contract';
 import { loadMap } from '../../maps/maps';
 import { doorAt } from '../../spaces/gate';
 import { findSpace } from '../../spaces/spaces';
