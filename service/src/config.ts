@@ -10,6 +10,8 @@ export const DEFAULT_SPACE_LIMIT = 3;
 export interface ServiceConfig {
   readonly port: number;
   readonly bundleDir: string;
+  // The art program's output folder, served under /art/ and /activity-icons/.
+  readonly artDir: string;
   readonly dataDir: string;
   readonly shellScript: string | undefined;
   // Update downloads (manifest and installers) are served from here.
@@ -28,6 +30,7 @@ export class UsageError extends Error {}
 export const USAGE = `usage: npm run service -- [options]
   --port N            port on 127.0.0.1 (default: $ZARN_PORT or ${DEFAULT_PORT}; 0 picks a free one)
   --bundle DIR        the built page bundle (default: web/bundle of this checkout)
+  --art DIR           the art program's output (default: $ZARN_ART_DIR or art/out of this checkout)
   --data DIR          where the database lives (default: the user's data folder, zarn-service)
   --shell-script FILE development only: add FILE to the page shell and enable POST /dev/report
   --releases DIR      serve update downloads from DIR (update/windows-x64.json, windows/<version>/...)
@@ -68,6 +71,7 @@ export function parseConfig(argv: readonly string[], env: NodeJS.ProcessEnv, cwd
       options: {
         port: { type: 'string' },
         bundle: { type: 'string' },
+        art: { type: 'string' },
         data: { type: 'string' },
         'shell-script': { type: 'string' },
         releases: { type: 'string' },
@@ -87,9 +91,16 @@ export function parseConfig(argv: readonly string[], env: NodeJS.ProcessEnv, cwd
         ? parsePort(envPort, 'ZARN_PORT')
         : DEFAULT_PORT;
   const dev = values.dev ?? true;
+  const envArt = env['ZARN_ART_DIR'];
   return {
     port,
     bundleDir: values.bundle !== undefined ? resolve(cwd, values.bundle) : join(repoRoot, 'web', 'bundle'),
+    artDir:
+      values.art !== undefined
+        ? resolve(cwd, values.art)
+        : envArt !== undefined && envArt !== ''
+          ? resolve(cwd, envArt)
+          : join(repoRoot, 'art', 'out'),
     dataDir: values.data !== undefined ? resolve(cwd, values.data) : defaultDataDir(env),
     shellScript: values['shell-script'] !== undefined ? resolve(cwd, values['shell-script']) : undefined,
     releasesDir: values.releases !== undefined ? resolve(cwd, values.releases) : undefined,

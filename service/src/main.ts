@@ -24,6 +24,7 @@ async function run(config: ServiceConfig): Promise<void> {
     service = await startService({
       port: config.port,
       bundleDir: config.bundleDir,
+      artDir: config.artDir,
       db,
       log: stdoutSink,
       shellScript: config.shellScript,

@@ -7,6 +7,7 @@ import { DEFAULT_SPACE_LIMIT } from './config';
 import type { LogSink } from './log';
 import { demoMap } from './maps/demoMap';
 import { Presence } from './people/presence';
+import { artRoutes } from './routes/art';
 import { assetRoutes } from './routes/assets';
 import { authRoutes } from './routes/auth';
 import { devRoutes } from './routes/dev';
@@ -48,6 +49,8 @@ export interface ServiceOptions {
   readonly db: Database;
   readonly log: LogSink;
   readonly shellScript?: string | undefined;
+  // The art program's output folder; none: the art addresses answer 404.
+  readonly artDir?: string | undefined;
   // The release folder update downloads come from; none: they answer 404.
   readonly releasesDir?: string | undefined;
   // Off unless asked for; the command line turns it on by default.
@@ -84,6 +87,7 @@ export async function startService(options: ServiceOptions): Promise<RunningServ
   const router = new Router();
   for (const register of ROUTE_MODULES) register(router, context);
   downloadRoutes(options.releasesDir)(router, context);
+  artRoutes(options.artDir)(router, context);
   const running = await listen(router, options.log, {
     host: HOST,
     port: options.port,

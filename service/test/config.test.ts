@@ -10,6 +10,7 @@ describe('parseConfig', () => {
     expect(config).toEqual({
       port: DEFAULT_PORT,
       bundleDir: join(repoRoot, 'web', 'bundle'),
+      artDir: join(repoRoot, 'art', 'out'),
       dataDir: process.platform === 'linux' ? '/data/home/zarn-service' : defaultDataDir({ XDG_DATA_HOME: '/data/home' }),
       shellScript: undefined,
       dev: true,
@@ -43,6 +44,16 @@ describe('parseConfig', () => {
     [[], { ZARN_PORT: '' }, DEFAULT_PORT],
   ])('args %j with env %j listen on port %d', (argv, env, port) => {
     expect(parseConfig(argv, env).port).toBe(port);
+  });
+
+  it.each([
+    [['--art', 'pictures'], {}, '/work/dir/pictures'],
+    [[], { ZARN_ART_DIR: '/abs/art' }, '/abs/art'],
+    [[], { ZARN_ART_DIR: 'rel/art' }, '/work/dir/rel/art'],
+    [['--art', '/given'], { ZARN_ART_DIR: '/abs/art' }, '/given'],
+    [[], { ZARN_ART_DIR: '' }, join(repoRoot, 'art', 'out')],
+  ])('args %j with env %j serve the art from %s', (argv, env, artDir) => {
+    expect(parseConfig(argv, env, '/work/dir').artDir).toBe(artDir);
   });
 
   it('resolves given paths against the working directory', () => {
