@@ -4,7 +4,8 @@
 //   <dir>/models/catalogue.json   every pack's table in one
 //   <dir>/studio-furniture.png    the studio pack's objects sheet
 //   <dir>/model-sizes.json        footprints at rotation 0 of every model
-//   <dir>/review/                 contact sheets for looking at the art
+//   <dir>/activity-icons/         the activity icons (SVG, PNG, JPEG by name)
+//   <dir>/review/                 the review page (index.html) and its sheets
 // Output is skipped when <dir>/source-hash matches the program's sources.
 // The world's size table (web/world/data/model-sizes.json) is this program's
 // model-sizes.json as committed; --world-sizes rewrites it, and a test checks
@@ -15,7 +16,8 @@ import { fileURLToPath } from 'node:url';
 import { createHash } from 'node:crypto';
 import { buildPack, PACK_IDS } from './build.mjs';
 import { modelSizes, formatSizes } from './sizes.mjs';
-import { writeReview } from './review/review.mjs';
+import { writeReview } from './review/page.mjs';
+import { writeIcons } from './icons/icons.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
@@ -64,6 +66,7 @@ export function generate(out, { force = false, review = true } = {}) {
   );
   fs.writeFileSync(path.join(out, 'studio-furniture.png'), packs.lavender.png.objects);
   fs.writeFileSync(path.join(out, 'model-sizes.json'), formatSizes(modelSizes(packs)));
+  writeIcons(path.join(out, 'activity-icons'));
   if (review) writeReview(path.join(out, 'review'), packs);
   fs.writeFileSync(stamp, wanted);
   return { skipped: false, packs };

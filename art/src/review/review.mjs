@@ -1,9 +1,7 @@
-// Contact sheets for looking at the art: per pack and category, every model
-// in every facing at 1x and 2x on the pack's floor, the 2x copy with its
+// A pack's part of the review page. Contact sheets: per category, every
+// model in every facing at 1x and 2x on the pack's floor, the 2x copy with its
 // floor box (cyan), tabletop (yellow) and seat point (red) marked; a sheet of
 // the colour variants; and the floors (4 x 4 blocks) with the wall pieces.
-import fs from 'node:fs';
-import path from 'node:path';
 import { Raster } from '../draw/raster.mjs';
 import { FACINGS } from '../draw/model.mjs';
 import { drawText } from './font.mjs';
@@ -171,26 +169,40 @@ function floorsAndWalls(built) {
   return sheet.crop(0, 0, sheet.width, Math.min(sheet.height, y + rowH + GAP));
 }
 
-export function writeReview(dir, packs) {
-  fs.mkdirSync(dir, { recursive: true });
-  const files = [];
-  for (const built of Object.values(packs)) {
-    const byCategory = {};
-    for (const [id, entry] of Object.entries(built.table.catalog)) {
-      if (entry.colour) continue;
-      (byCategory[entry.category] ??= []).push(id);
-    }
-    for (const [category, ids] of Object.entries(byCategory)) {
-      const withFg = ids.flatMap((id) => (built.table.objects[`${id}__seatfg`] ? [id, `${id}__seatfg`] : [id]));
-      files.push([`${built.id}-${category}.png`, contactSheet(built, withFg)]);
-    }
-    if (built.id !== 'base') files.push([`${built.id}-colours.png`, colourSheet(built)]);
-    files.push([`${built.id}-floors-walls.png`, floorsAndWalls(built)]);
+// A pack's section: its sheets as served, then the contact sheets by
+// category, its colour variants and its floors and walls.
+export function packSection(built) {
+  const byCategory = {};
+  for (const [id, entry] of Object.entries(built.table.catalog)) {
+    if (entry.colour) continue;
+    (byCategory[entry.category] ??= []).push(id);
   }
-  for (const [name, r] of files) fs.writeFileSync(path.join(dir, name), r.toPng(3));
-  const html = files.map(([name]) => `<h2>${name}</h2><img src="${name}" style="image-rendering:pixelated">`).join('\n');
-  fs.writeFileSync(
-    path.join(dir, 'index.html'),
-    `<!doctype html><meta charset="utf-8"><title>Art review</title><body style="background:#333;color:#eee;font:14px sans-serif">\n${html}\n</body>\n`,
-  );
+  const { version } = built.table;
+  const base = built.id === 'base' ? '/art/models' : `/art/models/${built.id}`;
+  const figures = Object.keys(built.png).map((sheet) => ({
+    src: `${base}/${sheet}.png?v=${version}`,
+    caption: `${sheet}.png, as the page loads it`,
+  }));
+  figures.push({
+    file: `${built.id}-floors-walls.png`,
+    caption: 'floors in 4 x 4 blocks, wall runs with their ends and caps',
+    raster: floorsAndWalls(built),
+  });
+  for (const [category, ids] of Object.entries(byCategory)) {
+    const withFg = ids.flatMap((id) => (built.table.objects[`${id}__seatfg`] ? [id, `${id}__seatfg`] : [id]));
+    figures.push({
+      file: `${built.id}-${category}.png`,
+      caption: `${category}: ${ids.length} models`,
+      raster: contactSheet(built, withFg),
+    });
+  }
+  if (built.id !== 'base') figures.push({ file: `${built.id}-colours.png`, caption: 'colour variants', raster: colourSheet(built) });
+  const models = Object.keys(built.table.catalog).length;
+  return {
+    id: `pack-${built.id}`,
+    title: `Pack "${built.id}"`,
+    pack: built.id,
+    summary: `version ${version}; ${models} catalogue entries, ${Object.keys(built.table.floors).length} floor tiles, ${Object.keys(built.table.walls).length} wall pieces. Models in every facing at 1x and 2x; at 2x the floor box is cyan, the tabletop yellow, the seat point red.`,
+    figures,
+  };
 }

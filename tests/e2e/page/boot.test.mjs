@@ -11,10 +11,6 @@ import { bundleDir, requireBundle, startService, waitForLine } from './service.m
 const manifest = JSON.parse(readFileSync(requireBundle(), 'utf8'));
 const entry = manifest['index.html'];
 
-// The local service has no studio art yet: those pictures answer 404 and the
-// page falls back to the classic theme. Any other error is a fault.
-const unexpected = (errors) => errors.filter((error) => !/404/u.test(error) || !/console: Failed to load resource/u.test(error));
-
 const SIGNED_IN = { authenticated: true, id: 5, kind: 'account', email: 'ann@example.test', space: { slug: 'team', name: 'Team' } };
 
 async function signedIn(page, me = SIGNED_IN) {
@@ -62,7 +58,7 @@ describe('page boot in Chromium', () => {
         assert.equal((await me?.json())?.authenticated, false, 'a new visitor is not signed in');
 
         const root = await page.evaluate(() => ({ ...document.documentElement.dataset, lang: document.documentElement.lang }));
-        assert.deepEqual(root, { lang: 'ru', appearance: 'pearl', appearanceScheme: 'light', theme: 'classic' });
+        assert.deepEqual(root, { lang: 'ru', appearance: 'pearl', appearanceScheme: 'light', theme: 'studio' });
         // No lazily loaded module was fetched on the way to the entry screen.
         const lazyFiles = Object.values(manifest)
           .filter((chunk) => chunk.isDynamicEntry)
@@ -71,7 +67,7 @@ describe('page boot in Chromium', () => {
           lazyFiles.filter((file) => byUrl(file)),
           [],
         );
-        assert.deepEqual(unexpected(seen.errors), []);
+        assert.deepEqual(seen.errors, []);
         await waitForLine(service.lines, `GET ${path} 200`);
       }));
   }
@@ -238,6 +234,6 @@ describe('page test support in Chromium', () => {
     await page.goto(service.url + '/s/default');
     await waitForLine(service.lines, 'dev-report {"path":"/s/default","title":"Zarn","root":true}');
     await page.locator('#root h1').filter({ hasText: 'Войти в Zarn' }).waitFor();
-    assert.deepEqual(unexpected(seen.errors), []);
+    assert.deepEqual(seen.errors, []);
   });
 });
