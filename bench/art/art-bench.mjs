@@ -1,5 +1,6 @@
 // Art generation: a cold run (every pack drawn and written) against a cached
-// run (sources unchanged, nothing drawn), and the sheet bytes of each pack.
+// run (sources unchanged, nothing drawn), and the sheet bytes of each pack;
+// what the review page adds to a cold run; the activity icons' bytes.
 // Run: npm run bench:art
 import fs from 'node:fs';
 import os from 'node:os';
@@ -34,6 +35,15 @@ try {
     const total = sizes.reduce((a, [, b]) => a + b, 0);
     console.log(`${id}: sheets ${total} bytes (${sizes.map(([s, b]) => `${s} ${b}`).join(', ')}), table ${table} bytes`);
   }
+  const icons = fs.readdirSync(path.join(out, 'activity-icons'));
+  const iconBytes = icons.reduce((a, f) => a + fs.statSync(path.join(out, 'activity-icons', f)).size, 0);
+  console.log(`activity icons: ${icons.length} files, ${iconBytes} bytes`);
+  const t0 = performance.now();
+  generate(out, { force: true, review: true });
+  const withReview = performance.now() - t0;
+  console.log(
+    `cold run with the review page: ${withReview.toFixed(0)} ms, ratio to a cold run without it ${(withReview / cold).toFixed(2)}`,
+  );
 } finally {
   fs.rmSync(out, { recursive: true, force: true });
 }

@@ -36,6 +36,22 @@ function declaredVersion(folder: ArtFolder, segments: readonly string[]): Promis
   return Promise.resolve(null);
 }
 
+// A version once seen naming a file's bytes names them for good, whatever
+// its table says later; only these pairs are remembered.
+class KnownVersions {
+  private readonly pairs = new Set<string>();
+
+  async names(folder: ArtFolder, segments: readonly string[], file: ArtFile, v: string): Promise<boolean> {
+    const key = `${file.sha256} ${v}`;
+    if (this.pairs.has(key)) return true;
+    if (v !== file.sha256.slice(0, 16) && v !== (await declaredVersion(folder, segments))) return false;
+    // Rebuilds during a long development session add pairs; start over now and then.
+    if (this.pairs.size >= 10_000) this.pairs.clear();
+    this.pairs.add(key);
+    return true;
+  }
+}
+
 function matchesTag(header: string | undefined, etag: string): boolean {
   if (header === undefined) return false;
   return header.split(',').some((tag) => {
@@ -81,6 +97,7 @@ export function artRoutes(artDir: string | undefined): RouteModule {
       log(`art: no art output in ${artDir} (run npm run art); the art addresses answer 404`);
     }
     const folder = artDir !== undefined ? new ArtFolder(artDir) : null;
+    const versions = new KnownVersions();
 
     for (const pattern of below('/art', MAX_DEPTH)) {
       router.get(pattern, async (request) => {
@@ -91,7 +108,7 @@ export function artRoutes(artDir: string | undefined): RouteModule {
           return;
         }
         const v = request.query.get('v');
-        const versioned = v !== null && v !== '' && (v === file.sha256.slice(0, 16) || v === (await declaredVersion(folder, segments)));
+        const versioned = v !== null && v !== '' && (await versions.names(folder, segments, file, v));
         answer(request, file, versioned ? IMMUTABLE : REVALIDATE);
       });
     }

@@ -46,6 +46,8 @@ export class ArtFolder {
   private readonly kept = new Map<string, Kept>();
   // Parsed fields by content hash, so a large table is parsed once.
   private readonly fields = new Map<string, string | null>();
+  // The folder's own real path, once it exists.
+  private realRoot: string | null = null;
 
   constructor(readonly root: string) {}
 
@@ -59,9 +61,9 @@ export class ArtFolder {
     let mtimeMs: number;
     let size: number;
     try {
-      // Resolved each time: the folder may appear after the service starts,
-      // and a link inside it may change.
-      const root = await realpath(this.root);
+      // The file is resolved each time, since a link inside the folder may
+      // change; the folder may appear after the service starts.
+      const root = (this.realRoot ??= await realpath(this.root));
       real = await realpath(join(this.root, ...segments));
       if (!real.startsWith(root + sep)) return null;
       const info = await stat(real);

@@ -58,7 +58,10 @@ describe('art in Chromium', () => {
       assert.equal(studio?.headers()['content-type'], 'image/png');
       for (const r of art.filter((r) => new URL(r.url()).pathname.startsWith('/art/models/'))) {
         const url = new URL(r.url());
-        assert.equal(url.searchParams.get('v'), catalogue.base.version, `${url.pathname} asks for the base pack's version`);
+        // /art/models/<sheet>.png is the base pack's, /art/models/<pack>/<sheet>.png a style pack's.
+        const parts = url.pathname.split('/').slice(3);
+        const pack = parts.length === 2 ? parts[0] : 'base';
+        assert.equal(url.searchParams.get('v'), catalogue[pack]?.version, `${url.pathname} asks for the version of pack ${pack}`);
         assert.equal(r.headers()['cache-control'], 'public, max-age=31536000, immutable', `${url.pathname} may be kept`);
       }
       // With every studio picture loaded the page keeps the studio theme.
