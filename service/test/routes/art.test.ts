@@ -142,6 +142,19 @@ describe('art addresses', () => {
     expect(after.headers['etag']).not.toBe(before.headers['etag']);
   });
 
+  it('keeps a version that named the bytes once, and takes a new one when the table gives it', async () => {
+    const table = join(art, 'models', 'lavender', 'table.json');
+    const cacheOf = async (v: string) => (await get(`/art/models/lavender/objects.png?v=${v}`)).headers['cache-control'];
+    expect(await cacheOf('lav00002')).toBe(IMMUTABLE);
+    expect(await cacheOf('lav00003')).toBe(REVALIDATE);
+    // Only the floors changed: the objects sheet's bytes are the same under both versions.
+    writeFileSync(table, '{"version":"lav00003"}');
+    utimesSync(table, new Date(Date.now() + 5000), new Date(Date.now() + 5000));
+    expect(await cacheOf('lav00003')).toBe(IMMUTABLE);
+    expect(await cacheOf('lav00002')).toBe(IMMUTABLE);
+    expect(await cacheOf('lav00004')).toBe(REVALIDATE);
+  });
+
   it('answers HEAD with the headers alone and refuses other methods', async () => {
     const head = await raw(port, 'HEAD', '/art/studio-furniture.png');
     expect(head.status).toBe(200);
