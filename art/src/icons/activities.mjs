@@ -520,7 +520,7 @@ export const ACTIVITY_ICONS = [
           [16, 15],
           [32, 31],
         ],
-        4,
+        5,
         '#7a1f1f',
       ),
       line(
@@ -528,7 +528,7 @@ export const ACTIVITY_ICONS = [
           [32, 15],
           [16, 31],
         ],
-        4,
+        5,
         '#7a1f1f',
       ),
     ],
