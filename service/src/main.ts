@@ -12,6 +12,9 @@ async function run(config: ServiceConfig): Promise<void> {
   if (!existsSync(join(config.bundleDir, '.vite', 'manifest.json'))) {
     console.error(`zarn service: no page bundle in ${config.bundleDir} yet (run npm run build); the page shell answers 503 until then`);
   }
+  if (!existsSync(config.artDir)) {
+    console.error(`zarn service: no art in ${config.artDir} yet (run npm run art); the art addresses answer 404 until then`);
+  }
   let db: Database;
   try {
     db = openDatabase(config.dataDir);

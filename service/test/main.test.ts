@@ -74,6 +74,21 @@ describe('the service process', () => {
     expect(started.lines).toEqual([`zarn service listening on http://127.0.0.1:${port}`, 'GET /s/default 200', 'GET /api/me 200']);
   });
 
+  it('says in one line that the art is missing, and answers 404 for it', async () => {
+    const { bundle, data } = fixture();
+    const art = join(data, 'no-art-here');
+    const started = startProcess(['--port', '0', '--bundle', bundle, '--data', data, '--art', art]);
+    const stderr = stderrOf(started.child);
+    cleanups.push(() => started.child.kill('SIGKILL'));
+    const port = await started.port;
+    expect((await raw(port, 'GET', '/art/studio-furniture.png')).status).toBe(404);
+    expect(
+      stderr()
+        .split('\n')
+        .filter((line) => line.includes('art')),
+    ).toEqual([`zarn service: no art in ${art} yet (run npm run art); the art addresses answer 404 until then`]);
+  });
+
   it('exits 2 with the usage on a bad option', async () => {
     const started = startProcess(['--port', 'http']);
     const stderr = stderrOf(started.child);

@@ -11,7 +11,6 @@
 // An address with ?v= naming the bytes it gets (the pack's or manifest's
 // version, or the start of the file's SHA-256) may be kept for good; any
 // other answer is revalidated with its ETag before use.
-import { existsSync } from 'node:fs';
 import type { ServerResponse } from 'node:http';
 import { sendText } from '../http';
 import { notFound, type RouteModule, type RouteRequest } from '../server';
@@ -92,10 +91,7 @@ function segmentsAfter(path: string, prefix: string): string[] {
 }
 
 export function artRoutes(artDir: string | undefined): RouteModule {
-  return (router, { dev, log }) => {
-    if (artDir !== undefined && !existsSync(artDir)) {
-      log(`art: no art output in ${artDir} (run npm run art); the art addresses answer 404`);
-    }
+  return (router, { dev }) => {
     const folder = artDir !== undefined ? new ArtFolder(artDir) : null;
     const versions = new KnownVersions();
 

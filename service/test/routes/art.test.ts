@@ -28,9 +28,9 @@ const FILES: Readonly<Record<string, string>> = {
 
 const sha16 = (text: string) => createHash('sha256').update(text).digest('hex').slice(0, 16);
 
-async function serve(artDir: string | undefined, dev: boolean, lines: string[] = []): Promise<RunningServer> {
+async function serve(artDir: string | undefined, dev: boolean): Promise<RunningServer> {
   const router = new Router();
-  artRoutes(artDir)(router, { dev, log: (line: string) => lines.push(line) } as unknown as ServiceContext);
+  artRoutes(artDir)(router, { dev } as ServiceContext);
   return listen(router, () => {}, { host: '127.0.0.1', port: 0 });
 }
 
@@ -192,12 +192,10 @@ describe('art addresses', () => {
     }
   });
 
-  it('says once that the folder is missing and answers 404 until it is there', async () => {
+  it('answers 404 while the folder is missing and serves it once it is there', async () => {
     const later = join(dir.path, 'later');
-    const lines: string[] = [];
-    const waiting = await serve(later, true, lines);
+    const waiting = await serve(later, true);
     try {
-      expect(lines).toEqual([`art: no art output in ${later} (run npm run art); the art addresses answer 404`]);
       expect((await raw(waiting.port, 'GET', '/art/studio-furniture.png')).status).toBe(404);
       expect((await raw(waiting.port, 'GET', '/dev/art/')).status).toBe(404);
       writeTree(later, { 'studio-furniture.png': 'drawn later' });
