@@ -14,7 +14,7 @@
 import type { ServerResponse } from 'node:http';
 import { sendText } from '../http';
 import { notFound, type RouteModule, type RouteRequest } from '../server';
-import { ArtFolder, type ArtFile } from './artFolder';
+import { ArtFolder, REVIEW_CONTENT_TYPES, type ArtFile } from './artFolder';
 import { fromThisMachine } from './devLoopback';
 
 export const IMMUTABLE = 'public, max-age=31536000, immutable';
@@ -124,7 +124,7 @@ export function artRoutes(artDir: string | undefined): RouteModule {
         sendText(request.res, 403, 'Forbidden\n');
         return;
       }
-      const file = folder ? await folder.read(['review', name]) : null;
+      const file = folder ? await folder.read(['review', name], REVIEW_CONTENT_TYPES) : null;
       if (!file) {
         notFound(request);
         return;

@@ -1,7 +1,8 @@
 // The files of the art program's output folder, as the art routes hand them
 // out: only names made of plain segments, only files that really lie inside
 // the folder (a symbolic link may point elsewhere inside it, never out), and
-// each file read once and kept in memory until its modification time or size
+// each file read once and kept in memory, by the name it was asked for,
+// until what the name resolves to, its modification time or its size
 // changes. The whole output is a few megabytes.
 import { createHash } from 'node:crypto';
 import { readFile, realpath, stat } from 'node:fs/promises';
@@ -12,8 +13,9 @@ export const ART_CONTENT_TYPES: ReadonlyMap<string, string> = new Map([
   ['.jpg', 'image/jpeg'],
   ['.json', 'application/json'],
   ['.svg', 'image/svg+xml'],
-  ['.html', 'text/html; charset=utf-8'],
 ]);
+// The review page is the one document.
+export const REVIEW_CONTENT_TYPES: ReadonlyMap<string, string> = new Map([...ART_CONTENT_TYPES, ['.html', 'text/html; charset=utf-8']]);
 
 // One raw path segment: letters, digits, "_", "-" and inner dots. Nothing is
 // percent-decoded, so "%2e%2e", "%2f", "%5c", a backslash or NUL never name
@@ -33,6 +35,8 @@ export interface ArtFile {
 }
 
 interface Kept extends ArtFile {
+  // The file a name resolved to, which a link may change.
+  readonly real: string;
   readonly mtimeMs: number;
   readonly size: number;
 }
@@ -53,10 +57,11 @@ export class ArtFolder {
 
   // The file named by `segments` below the folder, or null when there is no
   // such file of a served type inside it.
-  async read(segments: readonly string[]): Promise<ArtFile | null> {
+  async read(segments: readonly string[], types = ART_CONTENT_TYPES): Promise<ArtFile | null> {
     if (segments.length === 0 || !segments.every(isPlainSegment)) return null;
-    const type = ART_CONTENT_TYPES.get(extname(segments[segments.length - 1] ?? ''));
+    const type = types.get(extname(segments[segments.length - 1] ?? ''));
     if (type === undefined) return null;
+    const named = join(this.root, ...segments);
     let real: string;
     let mtimeMs: number;
     let size: number;
@@ -64,7 +69,7 @@ export class ArtFolder {
       // The file is resolved each time, since a link inside the folder may
       // change; the folder may appear after the service starts.
       const root = (this.realRoot ??= await realpath(this.root));
-      real = await realpath(join(this.root, ...segments));
+      real = await realpath(named);
       if (!real.startsWith(root + sep)) return null;
       const info = await stat(real);
       if (!info.isFile()) return null;
@@ -73,8 +78,8 @@ export class ArtFolder {
       if (missing(error)) return null;
       throw error;
     }
-    const known = this.kept.get(real);
-    if (known && known.mtimeMs === mtimeMs && known.size === size) return known;
+    const known = this.kept.get(named);
+    if (known && known.real === real && known.mtimeMs === mtimeMs && known.size === size) return known;
     let body: Buffer;
     try {
       body = await readFile(real);
@@ -83,8 +88,8 @@ export class ArtFolder {
       throw error;
     }
     const sha256 = createHash('sha256').update(body).digest('hex');
-    const file: Kept = { body, type, sha256, etag: `"${sha256.slice(0, 32)}"`, mtimeMs, size };
-    this.kept.set(real, file);
+    const file: Kept = { body, type, sha256, etag: `"${sha256.slice(0, 32)}"`, real, mtimeMs, size };
+    this.kept.set(named, file);
     return file;
   }
 

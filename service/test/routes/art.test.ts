@@ -23,6 +23,7 @@ const FILES: Readonly<Record<string, string>> = {
   'art/source-hash': 'abc',
   'art/model-sizes.json': '{}',
   'art/models/notes.txt': 'not art',
+  'art/models/page.html': '<script>not art</script>',
   'secret.png': 'outside the art folder',
 };
 
@@ -47,6 +48,7 @@ describe('art addresses', () => {
     symlinkSync(join(dir.path, 'secret.png'), join(art, 'models', 'escape.png'));
     symlinkSync(join(dir.path), join(art, 'models', 'up'));
     symlinkSync('objects.png', join(art, 'models', 'alias.png'));
+    symlinkSync('objects.png', join(art, 'models', 'alias.json'));
     server = await serve(art, true);
     port = server.port;
   });
@@ -65,6 +67,7 @@ describe('art addresses', () => {
     ['/art/models/lavender/objects.png?v=lav00002', 'image/png', 'lavender objects', IMMUTABLE],
     ['/art/models/lavender/objects.png?v=base0001', 'image/png', 'lavender objects', REVALIDATE],
     ['/art/models/table.json', 'application/json', '{"version":"base0001"}', REVALIDATE],
+    ['/art/models/alias.json', 'application/json', 'base objects', REVALIDATE],
     ['/art/models/alias.png?v=base0001', 'image/png', 'base objects', IMMUTABLE],
     ['/art/avatar/manifest.json', 'application/json', '{"version":"parts-3"}', REVALIDATE],
     ['/art/avatar/parts/hair/bob.png?v=parts-3', 'image/png', 'bob hair', IMMUTABLE],
@@ -100,6 +103,7 @@ describe('art addresses', () => {
     ['through a linked folder out of it', '/art/models/up/secret.png'],
     ['a folder', '/art/models/folder.png'],
     ['an unserved type', '/art/models/notes.txt'],
+    ['a document outside the review', '/art/models/page.html'],
     ['hidden name', '/art/models/.objects.png'],
     ['the bookkeeping of the folder', '/art/source-hash'],
     ['the size table', '/art/model-sizes.json'],
