@@ -49,10 +49,11 @@ export class SpritePainter {
     let picture: Picture | null = null;
     if (record) {
       const id = catalogue.id;
+      const drawn = catalogue.drawnRecord(model, facing) ?? record;
       const fixed = isLoweredTable(id, model)
-        ? loweredTable(this.make, objects, record)
+        ? loweredTable(this.make, objects, drawn)
         : isCorrectedFountain(id, model)
-          ? flattenedFountain(this.make, objects, record)
+          ? flattenedFountain(this.make, objects, drawn)
           : null;
       picture = fixed ? { record, source: fixed, sx: 0, sy: 0 } : { record, source: objects, sx: record.rect[0], sy: record.rect[1] };
     } else {

@@ -33,11 +33,16 @@ export class Catalogue implements SeatGeometry {
     const key = `${model}\u0000${facing}`;
     const cached = this.corrected.get(key);
     if (cached !== undefined) return cached;
-    const facings = has(this.table.objects, model) ? this.table.objects[model] : undefined;
-    const raw = facings && has(facings, facing) ? facings[facing] : undefined;
+    const raw = this.drawnRecord(model, facing);
     const record = raw ? correctedRecord(this.id, model, facing, raw) : null;
     this.corrected.set(key, record);
     return record;
+  }
+
+  /** The record as the pack's sheet draws it, before corrections: what pixel corrections start from. */
+  drawnRecord(model: string, facing: SpriteFacing): OrientationRecord | null {
+    const facings = has(this.table.objects, model) ? this.table.objects[model] : undefined;
+    return (facings && has(facings, facing) ? facings[facing] : undefined) ?? null;
   }
 
   top(model: string, facing: SpriteFacing): Box | null {

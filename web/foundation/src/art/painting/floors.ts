@@ -80,11 +80,18 @@ function paintArea(ctx: Context2D, map: MapRecord, a: AreaRecord, painter: Sprit
   }
 }
 
-function paintShadows(ctx: Context2D, map: MapRecord, painter: SpritePainter, tables: ModelTables): void {
-  ctx.save();
-  ctx.filter = 'blur(1.6px)';
+/** Shadows are drawn sharp on a layer of their own and laid on the floor once, blurred. */
+function paintShadows(
+  make: CanvasFactory,
+  ctx: Context2D,
+  map: MapRecord,
+  painter: SpritePainter,
+  tables: ModelTables,
+  scale: number,
+): void {
+  const { canvas: layer, ctx: s } = scaledCanvas(make, map.w * 16, map.h * 16, scale);
   if (!painter.styled) {
-    ctx.fillStyle = 'rgba(30,36,50,0.22)';
+    s.fillStyle = 'rgba(30,36,50,0.22)';
     for (const p of map.props) {
       if (NO_SHADOW.has(p.t) || p.t === 'item') continue;
       const [fw, fh] = footprint(p, tables);
@@ -92,20 +99,24 @@ function paintShadows(ctx: Context2D, map: MapRecord, painter: SpritePainter, ta
       const oy = p.y * 16 + (p.dy ?? 0);
       const W = fw * 16;
       const H = fh * 16;
-      ctx.beginPath();
-      if (p.t === 'plant' || p.t === 'lamp') ctx.ellipse(ox + W / 2 + 1, oy + H - 3, 0.36 * W, 3.2, 0, 0, Math.PI * 2);
-      else ctx.roundRect(ox + 1.5, oy + 3, W - 1, H - 1.5, 2);
-      ctx.fill();
+      s.beginPath();
+      if (p.t === 'plant' || p.t === 'lamp') s.ellipse(ox + W / 2 + 1, oy + H - 3, 0.36 * W, 3.2, 0, 0, Math.PI * 2);
+      else s.roundRect(ox + 1.5, oy + 3, W - 1, H - 1.5, 2);
+      s.fill();
     }
   }
-  ctx.fillStyle = 'rgba(30,36,50,0.16)';
+  s.fillStyle = 'rgba(30,36,50,0.16)';
   for (let y = 0; y < map.h; y++) {
     for (let x = 0; x < map.w; x++) {
       if (!isWallCell(map, x, y)) continue;
-      if (!isWallCell(map, x, y + 1) && y + 1 < map.h) ctx.fillRect(x * 16 - 1, (y + 1) * 16, 18, 3.2);
-      if (!isWallCell(map, x + 1, y) && x + 1 < map.w) ctx.fillRect((x + 1) * 16, y * 16, 2.2, 16);
+      if (!isWallCell(map, x, y + 1) && y + 1 < map.h) s.fillRect(x * 16 - 1, (y + 1) * 16, 18, 3.2);
+      if (!isWallCell(map, x + 1, y) && x + 1 < map.w) s.fillRect((x + 1) * 16, y * 16, 2.2, 16);
     }
   }
+  ctx.save();
+  ctx.setTransform(1, 0, 0, 1, 0, 0);
+  ctx.filter = `blur(${1.6 * scale}px)`;
+  ctx.drawImage(layer, 0, 0);
   ctx.restore();
 }
 
@@ -169,7 +180,7 @@ export function bakeFloors(make: CanvasFactory, map: MapRecord, painter: SpriteP
     }
   }
   for (const a of map.areas) paintArea(ctx, map, a, painter);
-  paintShadows(ctx, map, painter, tables);
+  paintShadows(make, ctx, map, painter, tables, options.scale);
   if (painter.pack.walls !== null) paintLight(ctx, map, options.daylight ?? [], options.light ?? WARM_LIGHT);
   ctx.save();
   ctx.globalAlpha = 0.65;

@@ -31,7 +31,7 @@ export interface DaylightWindow {
 
 type End = '' | 'L' | 'l' | 'R' | 'r';
 
-interface StripCell {
+export interface StripCell {
   material: string;
   window: boolean;
   end: End;
@@ -74,6 +74,33 @@ export function decorateRun(cells: StripCell[], start: number, row: number, pain
     c.decor = pick;
     i++;
   }
+}
+
+/** What each cell of a horizontal block wall run shows: material, window, end piece and decoration. */
+export function planBlockRun(
+  map: MapRecord,
+  painter: SpritePainter,
+  start: number,
+  y: number,
+  n: number,
+  daylight: DaylightWindow[] = [],
+): StripCell[] {
+  const catalogue = painter.pack.catalogue;
+  const wall = (cx: number, cy: number): boolean => isWallCell(map, cx, cy);
+  const cells: StripCell[] = [];
+  for (let i = 0; i < n; i++) {
+    const cx = start + i;
+    const material = wallMaterial(map, cx, y, catalogue);
+    const window = i >= 2 && n - 1 - i >= 2 && i % 4 === 2 && !isKitchenBrick(material) && painter.wallExists(`${material}_window`);
+    if (window && !isExteriorWall(material)) daylight.push({ x: cx, y });
+    let end: End = '';
+    const upright = wall(cx, y - 1) || wall(cx, y + 1);
+    if (i === 0) end = upright ? 'L' : painter.wallExists(`${material}_end_left`) ? 'l' : '';
+    else if (i === n - 1) end = upright ? 'R' : painter.wallExists(`${material}_end_right`) ? 'r' : '';
+    cells.push({ material, window, end, decor: null });
+  }
+  decorateRun(cells, start, y, painter);
+  return cells;
 }
 
 export class WallPainter {
@@ -136,7 +163,6 @@ export class WallPainter {
 
   /** The block walls of a map, plus the windows that light the floor. */
   blockStrips(map: MapRecord, painter: SpritePainter, daylight: DaylightWindow[] = []): WallStrip[] {
-    const catalogue = painter.pack.catalogue;
     const wall = (x: number, y: number): boolean => isWallCell(map, x, y);
     const inRun = new Set<number>();
     const out: WallStrip[] = [];
@@ -150,20 +176,8 @@ export class WallPainter {
         const start = x;
         while (x < map.w && wall(x, y) && x - start < MAX_RUN) x++;
         const n = x - start;
-        const cells: StripCell[] = [];
-        for (let i = 0; i < n; i++) {
-          const cx = start + i;
-          inRun.add(y * map.w + cx);
-          const material = wallMaterial(map, cx, y, catalogue);
-          const window = i >= 2 && n - 1 - i >= 2 && i % 4 === 2 && !isKitchenBrick(material) && painter.wallExists(`${material}_window`);
-          if (window && !isExteriorWall(material)) daylight.push({ x: cx, y });
-          let end: End = '';
-          const upright = wall(cx, y - 1) || wall(cx, y + 1);
-          if (i === 0) end = upright ? 'L' : painter.wallExists(`${material}_end_left`) ? 'l' : '';
-          else if (i === n - 1) end = upright ? 'R' : painter.wallExists(`${material}_end_right`) ? 'r' : '';
-          cells.push({ material, window, end, decor: null });
-        }
-        decorateRun(cells, start, y, painter);
+        for (let i = 0; i < n; i++) inRun.add(y * map.w + start + i);
+        const cells = planBlockRun(map, painter, start, y, n, daylight);
         out.push({
           canvas: this.runStrip(painter, cells, 'h'),
           x: start * 16,
