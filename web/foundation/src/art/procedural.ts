@@ -73,34 +73,46 @@ export function drawStairs(
   direction: StairsDirection,
 ): void {
   const [edge, tread, riser] = stairsColours(style);
-  const steps = Math.max(3, Math.round(H / 5));
+  const steps = Math.max(3, Math.round(H / 6));
   const depth = H / steps;
-  ctx.fillStyle = edge;
-  ctx.fillRect(X, Y, W, H);
-  for (let i = 0; i < steps; i++) {
-    // Going down, the steps further from the entrance (the top) sink darker into the floor;
-    // going up, each step rises and shows its riser below its tread.
-    const y = Y + i * depth;
-    if (direction === 'down') {
-      const inset = 1 + ((steps - 1 - i) / steps) * 3;
+  if (direction === 'down') {
+    // A well in the floor: the far steps sink into shadow.
+    ctx.fillStyle = edge;
+    ctx.fillRect(X, Y, W, H);
+    for (let i = 0; i < steps; i++) {
+      const y = Y + i * depth;
+      const inset = 1.5 + ((steps - 1 - i) / steps) * 2.5;
+      ctx.globalAlpha = 0.4 + (0.6 * (i + 1)) / steps;
       ctx.fillStyle = tread;
-      ctx.globalAlpha = 0.45 + (0.55 * (i + 1)) / steps;
       ctx.fillRect(X + inset, y + 0.5, W - 2 * inset, depth - 1.5);
-      ctx.globalAlpha = 1;
       ctx.fillStyle = riser;
       ctx.fillRect(X + inset, y + depth - 1, W - 2 * inset, 1);
-    } else {
-      ctx.fillStyle = tread;
-      ctx.fillRect(X + 1, y + 0.5, W - 2, depth * 0.6);
-      ctx.fillStyle = riser;
-      ctx.fillRect(X + 1, y + 0.5 + depth * 0.6, W - 2, depth * 0.4 - 0.5);
-      ctx.fillStyle = 'rgba(255,255,255,0.35)';
-      ctx.fillRect(X + 1, y + 0.5, W - 2, 0.5);
     }
+    ctx.globalAlpha = 1;
+    ctx.fillStyle = 'rgba(20,16,30,0.35)';
+    ctx.fillRect(X + 1, Y + 1, W - 2, depth);
+    ctx.strokeStyle = edge;
+    ctx.lineWidth = 1;
+    ctx.strokeRect(X + 0.5, Y + 0.5, W - 1, H - 1);
+    return;
   }
-  ctx.strokeStyle = edge;
-  ctx.lineWidth = 1;
-  ctx.strokeRect(X + 0.5, Y + 0.5, W - 1, H - 1);
+  // A flight rising away from the viewer: each step further up stands higher,
+  // the far ones drawn first so the near ones overlap them.
+  const lift = 1.5;
+  const topRise = (steps - 1) * lift;
+  ctx.fillStyle = edge;
+  ctx.fillRect(X, Y - topRise, 2, H + topRise);
+  ctx.fillRect(X + W - 2, Y - topRise, 2, H + topRise);
+  for (let i = 0; i < steps; i++) {
+    const k = steps - 1 - i;
+    const y = Y + i * depth - k * lift;
+    ctx.fillStyle = riser;
+    ctx.fillRect(X + 2, y + depth - 2, W - 4, 2 + lift);
+    ctx.fillStyle = tread;
+    ctx.fillRect(X + 2, y, W - 4, depth - 2);
+    ctx.fillStyle = 'rgba(255,255,255,0.35)';
+    ctx.fillRect(X + 2, y, W - 4, 0.5);
+  }
 }
 
 export function drawStage(ctx: Context2D, X: number, Y: number, W: number, H: number): void {

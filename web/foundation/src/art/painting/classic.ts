@@ -6,11 +6,13 @@ import {
   cellNoise,
   facingOfRot,
   footprint,
+  storeyOfRow,
   MODEL_TABLES,
   type MapRecord,
   type ModelTables,
   type PropRecord,
 } from '@zarn/world';
+import { drawStairs } from '../procedural';
 import { context2d, type CanvasFactory, type Context2D } from '../canvas';
 import type { ArtCanvas } from '../sceneArt';
 import type { SpritePainter } from '../sprites';
@@ -211,7 +213,8 @@ export function bakeClassic(make: CanvasFactory, map: MapRecord, painter: Sprite
       if (options.withModelProps) painter?.drawIntoFootprint(ctx, p.model, facingOfRot(p.rot), X, Y, fw * 16, fh * 16, true);
       continue;
     }
-    drawClassicProp(ctx, px, p, X, Y, fw * 16, fh * 16);
+    if (p.t === 'stairs') drawStairs(ctx, X, Y, fw * 16, fh * 16, p.style, (p.level ?? 0) < storeyOfRow(map, p.y) ? 'down' : 'up');
+    else drawClassicProp(ctx, px, p, X, Y, fw * 16, fh * 16);
   }
   return canvas;
 }
