@@ -1,5 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { MapRecord, PropRecord } from '../map/types';
+import { WorldMap } from '../map/world';
+import { SeatIndex } from '../movement/seats';
 import { Catalogue } from './catalogue';
 import { tableBands } from './corrections';
 import { deskDressing } from './dressing';
@@ -91,6 +93,14 @@ describe('lavender corrections', () => {
   ] as const)('office chair facing %s sits at %j', (facing, offset) => {
     expect(lavender.seat('office_chair', facing)?.offset).toEqual(offset);
     expect(oak.seat('office_chair', facing)?.offset).toEqual([0, -14]);
+  });
+
+  it('seats are answered from the catalogue: a lavender office chair turned left sits 3 pixels left of the cell centre', () => {
+    const world = new WorldMap(map([prop({ t: 'chair', model: 'office_chair', x: 2, y: 2, rot: 1 })]));
+    const [seat] = new SeatIndex(world, lavender).all;
+    // Offset (-6, -14) sheet pixels from the bottom centre of the cell, at half a world pixel each.
+    expect(seat).toMatchObject({ x: 2 * 16 + 8 - 3, y: 3 * 16 - 7 });
+    expect(new SeatIndex(world, oak).all[0]).toMatchObject({ x: 2 * 16 + 8, y: 3 * 16 - 7 });
   });
 
   it('a missing model or facing looks up nothing', () => {

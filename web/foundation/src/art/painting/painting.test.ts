@@ -12,7 +12,7 @@ import { SpritePainter } from '../sprites';
 import { nodeCanvas, nodeImage, nodePackTables } from '../testing/nodeArt';
 import { smallOffice } from '../testing/smallOffice';
 import { packFloor, wallMaterial } from './materials';
-import { planBlockRun } from './walls';
+import { planBlockRun, WallPainter } from './walls';
 
 // Set UPDATE_ART_REFERENCES=1 to redraw the reference pictures on purpose.
 const REFERENCES = path.join(path.dirname(fileURLToPath(import.meta.url)), 'references');
@@ -141,5 +141,36 @@ describe('walls and floors of the sprite themes', () => {
     ['in the base pack, an unknown material', area({ floor: 'lava' }), 'base', 'oak_planks'],
   ] as const)('%s is floored with the right tile', (_name, a, pack, want) => {
     expect(packFloor(a, new Catalogue(pack, tables[pack]))).toBe(want);
+  });
+
+  it('a lone column of wall cells stands as caps with a sliver of face at its open end', async () => {
+    const painter = await painterFor('lavender');
+    const m: MapRecord = { w: 4, h: 4, walls: ['....', '.#..', '.#..', '....'], props: [], areas: [], spawn: { x: 0, y: 0 } };
+    const strips = new WallPainter(nodeCanvas).blockStrips(m, painter);
+    expect(strips.map(({ x, y, width, height, depth }) => ({ x, y, width, height, depth }))).toEqual([
+      { x: 16, y: 0, width: 16, height: 48, depth: 16 + 32 + 16 },
+    ]);
+  });
+
+  it('thin walls: a row strip above its line, a free column and a column joined at the top', async () => {
+    const painter = await painterFor('oak');
+    const m: MapRecord = {
+      w: 10,
+      h: 5,
+      walls: Array.from({ length: 5 }, () => '.'.repeat(10)),
+      wallEdges: {
+        h: ['..........', '..........', '..........', '..######..', '..........', '..........'],
+        v: ['........#..', '.#......#..', '.#......#..', '...........', '...........'],
+      },
+      props: [],
+      areas: [],
+      spawn: { x: 0, y: 0 },
+    };
+    const strips = new WallPainter(nodeCanvas).thinStrips(m, painter);
+    expect(strips.map(({ x, y, width, height, depth }) => ({ x, y, width, height, depth }))).toEqual([
+      { x: 32, y: 3 * 16 - 32, width: 96, height: 32, depth: 3 * 16 },
+      { x: 16 - 8, y: 16, width: 16, height: 2 * 16, depth: 16 + 2 * 16 },
+      { x: 8 * 16 - 8, y: -32, width: 16, height: 3 * 16 + 32, depth: 3 * 16 },
+    ]);
   });
 });

@@ -293,26 +293,29 @@ export class WallPainter {
         const topJoined = start === 0 || hSeg(x - 1, start) || hSeg(x, start);
         const bottomJoined = hSeg(x - 1, y) || hSeg(x, y);
         const material = painter ? wallMaterial(map, Math.min(x, map.w - 1), y - 1, painter.pack.catalogue) : '';
-        const key = [painter?.pack.catalogue.id ?? 'plain', 'tv', material, n, bottomJoined].join('\u0000');
-        const canvas = this.strip(key, 16, n * 16 + 32, (ctx) => {
+        // A joined top reaches up into the face of the wall it meets.
+        const rise = topJoined ? 32 : 0;
+        const height = rise + n * 16;
+        const key = [painter?.pack.catalogue.id ?? 'plain', 'tv', material, n, rise, bottomJoined].join('\u0000');
+        const canvas = this.strip(key, 16, height, (ctx) => {
           const cap = painter ? [`cap_${material}`, 'cap_wall_main', 'cap_plaster_cream'].find((c) => painter.wallExists(c)) : undefined;
-          for (let i = 0; i < n; i++) {
-            if (painter && cap) painter.drawWall(ctx, cap, 6, 16 + i * 16, 4, 16);
+          for (let cy = 0; cy < height; cy += 16) {
+            if (painter && cap) painter.drawWall(ctx, cap, 6, cy, 4, 16);
             else {
               ctx.fillStyle = '#dce1ec';
-              ctx.fillRect(6, 16 + i * 16, 4, 16);
+              ctx.fillRect(6, cy, 4, 16);
             }
           }
           if (!bottomJoined && painter && packWalls) {
             ctx.save();
             ctx.beginPath();
-            ctx.rect(6, 0, 4, n * 16 + 32);
+            ctx.rect(6, 0, 4, height);
             ctx.clip();
-            painter.drawWall(ctx, material, 0, n * 16, 16, 32);
+            painter.drawWall(ctx, material, 0, height - 32, 16, 32);
             ctx.restore();
           }
         });
-        out.push({ canvas, x: x * 16 - 8, y: start * 16 + (topJoined ? -32 : 0), width: 16, height: n * 16 + 32, depth: n * 16 });
+        out.push({ canvas, x: x * 16 - 8, y: start * 16 - rise, width: 16, height, depth: start * 16 + n * 16 });
       }
     }
     return out;
