@@ -3,7 +3,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { loadImage } from '@napi-rs/canvas';
 import { beforeAll, describe, expect, it } from 'vitest';
-import { Catalogue, type AreaRecord, type MapRecord, type Theme } from '@zarn/world';
+import { Catalogue, thumbnailScale, type AreaRecord, type MapRecord, type Theme } from '@zarn/world';
 import { context2d } from '../canvas';
 import { createSceneArt, type SceneArtPainter } from '../createSceneArt';
 import { MissingLog } from '../missing';
@@ -172,5 +172,49 @@ describe('walls and floors of the sprite themes', () => {
       { x: 16 - 8, y: 16, width: 16, height: 2 * 16, depth: 16 + 2 * 16 },
       { x: 8 * 16 - 8, y: -32, width: 16, height: 3 * 16 + 32, depth: 3 * 16 },
     ]);
+  });
+
+  it('a pack without wall pieces stretches its wall model along long runs, with windows, and stands pillars elsewhere', async () => {
+    const base = await painterFor('base');
+    const bare = new SpritePainter(
+      { ...base.pack, walls: null, catalogue: new Catalogue('base', { ...tables.base, walls: {} }) },
+      nodeCanvas,
+      new MissingLog(),
+    );
+    const m: MapRecord = { w: 9, h: 3, walls: ['########.', '.........', '#.##.....'], props: [], areas: [], spawn: { x: 0, y: 1 } };
+    const strips = new WallPainter(nodeCanvas).fallbackStrips(m, bare);
+    expect(strips.map(({ x, y, width, depth }) => [x / 16, y, width / 16, depth])).toEqual([
+      [0, -16, 8, 16],
+      [2, -16, 2, 16.02],
+      [0, 32, 1, 48],
+      [2, 32, 1, 48],
+      [3, 32, 1, 48],
+    ]);
+  });
+
+  it.each([
+    ['plant_small', 56],
+    ['desk', 56],
+    ['reception', 40],
+  ])('the thumbnail of %s fits a %i-pixel box', async (model, box) => {
+    const painter = await painterFor('lavender');
+    const thumb = painter.thumbnail(model, box);
+    const record = painter.pack.catalogue.record(model, 'front');
+    expect(thumb && [thumb.width, thumb.height]).toEqual([box, box]);
+    if (!thumb || !record) return;
+    const data = pixels(thumb);
+    let [left, right] = [box, -1];
+    for (let i = 3; i < data.length; i += 4) {
+      if ((data[i] ?? 0) === 0) continue;
+      const x = ((i - 3) / 4) % box;
+      left = Math.min(left, x);
+      right = Math.max(right, x);
+    }
+    // Centred, at the fitting scale (a whole factor when the picture is small).
+    const width = record.rect[2] * thumbnailScale(record.rect[2], record.rect[3], box);
+    expect(right - left + 1).toBeGreaterThan(width - 3);
+    expect(right - left + 1).toBeLessThanOrEqual(Math.ceil(width));
+    expect(Math.abs(left + (right + 1) - box)).toBeLessThanOrEqual(3);
+    expect(painter.thumbnail('no_such_model')).toBeNull();
   });
 });

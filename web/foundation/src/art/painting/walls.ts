@@ -342,7 +342,7 @@ export class WallPainter {
           painter.drawIntoFootprint(ctx, 'wall', 'front', 0, 16, n * 16, 16, true);
         });
         out.push({ canvas, x: start * 16, y: y * 16 - 16, width: n * 16, height: 32, depth: y * 16 + 16 });
-        for (let i = 2; i < n; i += 5) {
+        for (let i = 2; i + 2 <= n; i += 5) {
           const win = this.strip([painter.pack.catalogue.id, 'fbw'].join('\u0000'), 32, 32, (ctx) => {
             painter.drawIntoFootprint(ctx, 'window_panoramic', 'front', 0, 16, 32, 16, true);
           });
