@@ -96,7 +96,7 @@ export function bakeClassic(make: CanvasFactory, map: MapRecord, painter: Sprite
   for (let y = 0; y < H; y++) {
     for (let x = 0; x < W; x++) {
       if (wall(x, y) || map.walls[y]?.[x] === ' ') continue;
-      paintFloorCell(px, x, y, floorAt(x, y));
+      paintFloorCell(ctx, px, x, y, floorAt(x, y));
     }
   }
   // 2. Carpet edges against other areas.
@@ -221,9 +221,16 @@ export function bakeClassic(make: CanvasFactory, map: MapRecord, painter: Sprite
 
 type Px = (x: number, y: number, c: string, w?: number, h?: number) => void;
 
-function paintFloorCell(px: Px, x: number, y: number, f: ClassicFloor): void {
+function paintFloorCell(ctx: Context2D, px: Px, x: number, y: number, f: ClassicFloor): void {
   const X = x * 16;
   const Y = y * 16;
+  // Single pixels of one colour go into one path, filled once.
+  const dots = (colour: string, at: (qx: number, py: number) => boolean): void => {
+    ctx.fillStyle = colour;
+    ctx.beginPath();
+    for (let py = 0; py < 16; py++) for (let qx = 0; qx < 16; qx++) if (at(qx, py)) ctx.rect(X + qx, Y + py, 1, 1);
+    ctx.fill();
+  };
   switch (f.kind) {
     case 'planks':
       for (let board = 0; board < 2; board++) {
@@ -241,17 +248,13 @@ function paintFloorCell(px: Px, x: number, y: number, f: ClassicFloor): void {
       return;
     case 'carpet':
       px(X, Y, f.a, 16, 16);
-      for (let py = 0; py < 16; py++) {
-        for (let qx = 0; qx < 16; qx++) {
-          if ((qx + py) % 2 === 0 && cellNoise(16 * x + qx, 16 * y + py, 4) < 0.5) px(X + qx, Y + py, f.b);
-        }
-      }
+      dots(f.b, (qx, py) => (qx + py) % 2 === 0 && cellNoise(16 * x + qx, 16 * y + py, 4) < 0.5);
       for (let k = 0; k < 3; k++)
         px(X + Math.floor(cellNoise(x, y, 10 + k) * 14), Y + Math.floor(cellNoise(x, y, 20 + k) * 15), f.seam, 2, 1);
       return;
     case 'hatch':
       px(X, Y, f.a, 16, 16);
-      for (let py = 0; py < 16; py++) for (let qx = 0; qx < 16; qx++) if ((qx + py) % 8 === 0) px(X + qx, Y + py, f.b);
+      dots(f.b, (qx, py) => (qx + py) % 8 === 0);
       px(X, Y + 15, f.seam, 16, 1);
       px(X + 15, Y, f.seam, 1, 16);
       px(X, Y, '#ffffff', 15, 1);
