@@ -108,6 +108,23 @@ describe('drawing from a pack', () => {
     );
   });
 
+  it('the lavender fountain is laid flat once: its basin filled with water, the other packs untouched', async () => {
+    const painter = new SpritePainter(await loadedPack('lavender'), nodeCanvas, new MissingLog());
+    const look = painter.look('fountain', 'front');
+    expect(look?.sx).toBe(0);
+    if (!look) return;
+    const c = look.source as ArtCanvas;
+    const data = context2d(c).getImageData(0, 0, c.width, c.height).data;
+    let water = 0;
+    for (let i = 0; i < data.length; i += 4) {
+      if (data[i] === 117 && data[i + 1] === 191 && data[i + 2] === 208 && data[i + 3] === 255) water++;
+    }
+    expect(water).toBeGreaterThan(20);
+    expect(painter.look('fountain', 'front')).toBe(look);
+    const oak = new SpritePainter(await loadedPack('oak'), nodeCanvas, new MissingLog()).look('fountain', 'front');
+    expect(oak?.sx).toBe(tables.oak.objects.fountain?.front?.rect[0]);
+  });
+
   it('a missing model draws nothing, is noted once, and still blocks as its kind says', async () => {
     const warnings: string[] = [];
     const painter = new SpritePainter(await loadedPack('lavender'), nodeCanvas, new MissingLog((m) => warnings.push(m)));
