@@ -42,7 +42,7 @@ for (const id of ['lavender', 'base']) {
   report(`${id}: floor picture`, floors, 'one pass over the cells', cellPass);
 }
 const basePainter = new SpritePainter(packs.base, make, new MissingLog(() => {}));
-const classic = time(() => bakeClassic(make, map, basePainter, { withModelProps: false }), { reps: 3, rounds: 7 });
+const classic = time(() => bakeClassic(make, map, basePainter, {}), { reps: 3, rounds: 7 });
 const cellPass1 = time(
   () => {
     const ctx = context2d(make(map.w * 16, map.h * 16));

@@ -3,7 +3,7 @@
 // loaded now.
 import { MODEL_TABLES, packForTheme, studioLook, type MapRecord, type ModelTables, type PackId, type Theme } from '@zarn/world';
 import { SpriteBaker } from './bake';
-import type { CanvasFactory, ImageLoader } from './canvas';
+import { context2d, type CanvasFactory, type ImageLoader } from './canvas';
 import { MissingLog } from './missing';
 import { PackShelf, type LoadedPack, type PackTables } from './packs';
 import { bakeClassic } from './painting/classic';
@@ -13,7 +13,6 @@ import type { ArtCanvas, MapArt, SceneArt, SceneryPiece } from './sceneArt';
 import { propScenery } from './scenery';
 import { SheetStore } from './sheets';
 import { SpritePainter } from './sprites';
-import { context2d } from './canvas';
 
 export interface SceneArtOptions {
   readonly tables: PackTables;
@@ -112,16 +111,13 @@ export function createSceneArt(options: SceneArtOptions): SceneArtPainter {
     furniture?: SceneryPiece[],
   ): ArtCanvas => {
     if (theme === 'classic') {
-      const flat = bakeClassic(make, map, painter, { withModelProps: furniture !== undefined, tables });
+      // Props with models and thin walls stand in the scenery; the rest is painted in.
+      const flat = bakeClassic(make, map, painter, { tables });
       if (scale === 1) return flat;
       const c = make(Math.max(1, Math.ceil(map.w * 16 * scale)), Math.max(1, Math.ceil(map.h * 16 * scale)));
       const ctx = context2d(c);
       ctx.imageSmoothingEnabled = false;
       ctx.drawImage(flat, 0, 0, c.width, c.height);
-      if (furniture) {
-        ctx.scale(scale, scale);
-        drawPieces(ctx, furniture);
-      }
       return c;
     }
     if (!painter) return blank(map, scale);
@@ -146,9 +142,8 @@ export function createSceneArt(options: SceneArtOptions): SceneArtPainter {
       const daylight: DaylightWindow[] = [];
       const pieces = scenery(map, theme, painter, daylight);
       if (theme === 'classic') {
-        const flat = bakeClassic(make, map, painter, { withModelProps: false, tables });
-        const ctx = context2d(flat);
-        drawPieces(ctx, pieces);
+        const flat = floorPicture(map, theme, painter, 1, daylight);
+        drawPieces(context2d(flat), pieces);
         return flat;
       }
       return floorPicture(map, theme, painter, 1, daylight, pieces);

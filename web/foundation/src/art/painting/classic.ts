@@ -66,8 +66,6 @@ export const highlight = (c: string, t = 0.28): string => mix(c, '#fff4d0', t);
 export const shade = (c: string, t = 0.3): string => mix(c, '#2c2060', t);
 
 export interface ClassicOptions {
-  /** Props drawn from their model are left out (the scene shows them as scenery). */
-  readonly withModelProps: boolean;
   readonly tables?: ModelTables;
 }
 
@@ -204,15 +202,13 @@ export function bakeClassic(make: CanvasFactory, map: MapRecord, painter: Sprite
       if (!wall(x, y - 1)) px(X, Y, WALL.outline, 16, 1);
     }
   }
-  // 8. Props, back to front.
+  // 8. Props without a model, back to front.
   for (const p of map.props.filter((q) => q.t !== 'rug').sort(byBottom)) {
     const [fw, fh] = footprint(p, tables);
     const X = p.x * 16 + (p.dx ?? 0);
     const Y = p.y * 16 + (p.dy ?? 0);
-    if (p.model !== undefined) {
-      if (options.withModelProps) painter?.drawIntoFootprint(ctx, p.model, facingOfRot(p.rot), X, Y, fw * 16, fh * 16, true);
-      continue;
-    }
+    // Props drawn from a model are the scene's, as scenery.
+    if (p.model !== undefined) continue;
     if (p.t === 'stairs') drawStairs(ctx, X, Y, fw * 16, fh * 16, p.style, (p.level ?? 0) < storeyOfRow(map, p.y) ? 'down' : 'up');
     else drawClassicProp(ctx, px, p, X, Y, fw * 16, fh * 16);
   }
