@@ -36,24 +36,30 @@ const FLAT_KINDS = new Set(['spotlight', 'rug']);
 /** The canvas cut to its drawn pixels; null when nothing was drawn. */
 function crop(make: CanvasFactory, canvas: ArtCanvas): { canvas: ArtCanvas; x: number; y: number } | null {
   const { width, height } = canvas;
-  const data = context2d(canvas).getImageData(0, 0, width, height).data;
-  let x0 = width;
-  let y0 = height;
-  let x1 = -1;
-  let y1 = -1;
-  for (let y = 0; y < height; y++) {
-    const row = y * width * 4;
-    for (let x = 0; x < width; x++) {
-      if ((data[row + x * 4 + 3] ?? 0) === 0) continue;
-      if (x < x0) x0 = x;
-      if (x > x1) x1 = x;
-      if (y < y0) y0 = y;
-      y1 = y;
-    }
-  }
-  if (x1 < 0) return null;
-  const out = make(x1 - x0 + 1, y1 - y0 + 1);
-  context2d(out).drawImage(canvas, x0, y0, x1 - x0 + 1, y1 - y0 + 1, 0, 0, x1 - x0 + 1, y1 - y0 + 1);
+  const bytes = context2d(canvas).getImageData(0, 0, width, height).data;
+  // One word per pixel; a pixel is drawn when any of its bytes is (a transparent pixel is all zero).
+  const px = new Uint32Array(bytes.buffer, bytes.byteOffset, width * height);
+  const rowDrawn = (y: number): boolean => {
+    for (let i = y * width, end = i + width; i < end; i++) if (px[i] !== 0) return true;
+    return false;
+  };
+  let y0 = 0;
+  while (y0 < height && !rowDrawn(y0)) y0++;
+  if (y0 === height) return null;
+  let y1 = height - 1;
+  while (y1 > y0 && !rowDrawn(y1)) y1--;
+  const colDrawn = (x: number): boolean => {
+    for (let y = y0; y <= y1; y++) if (px[y * width + x] !== 0) return true;
+    return false;
+  };
+  let x0 = 0;
+  while (!colDrawn(x0)) x0++;
+  let x1 = width - 1;
+  while (x1 > x0 && !colDrawn(x1)) x1--;
+  const w = x1 - x0 + 1;
+  const h = y1 - y0 + 1;
+  const out = make(w, h);
+  context2d(out).drawImage(canvas, x0, y0, w, h, 0, 0, w, h);
   return { canvas: out, x: x0, y: y0 };
 }
 
