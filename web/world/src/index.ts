@@ -29,3 +29,4 @@ export * from './input/pointer';
 export * from './world/hooks';
 export * from './world/officeWorld';
 export type { Translate } from './translate';
+export * from './catalogue';
