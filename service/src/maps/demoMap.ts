@@ -80,8 +80,8 @@ function areas(owner: DemoOwner | null): AreaRecord[] {
   return [
     { id: 'garden', name: 'Garden', kind: 'outdoor', x: 0, y: 24, w: DEMO_W, h: 7, floor: 'grass', access: { mode: 'open' }, capacity: 40 },
     {
-      id: 'garden-walk',
-      name: 'Garden walk',
+      id: 'entrance',
+      name: 'Entrance',
       kind: 'zone',
       x: 17,
       y: 23,

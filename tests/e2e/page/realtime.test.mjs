@@ -122,7 +122,7 @@ describe('the office over /ws with two people', () => {
           if (socket?.readyState !== WebSocket.OPEN) throw new Error('the office socket is not open');
           socket.send(text);
         }, JSON.stringify(message)),
-      roster: () => page.locator('.people-list li').allTextContents(),
+      roster: () => page.locator('.people-list .person-name').allTextContents(),
     };
     people[name] = person;
     return person;

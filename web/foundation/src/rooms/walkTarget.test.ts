@@ -1,0 +1,29 @@
+// Where walking to an area leads: a free cell of that area nearest its centre.
+import { WorldMap, type AreaRecord, type MapRecord, type PropRecord } from '@zarn/world';
+import { describe, expect, it } from 'vitest';
+import { walkTarget } from './walkTarget';
+
+// A 9 × 7 floor inside one wall: a zone over all of it and a room (by
+// default cells 5..7, 1..5) that wins over the zone where they overlap.
+function world(props: PropRecord[] = [], roomX = 5): WorldMap {
+  const walls = ['#########', ...Array.from({ length: 5 }, () => '#.......#'), '#########'];
+  const areas: AreaRecord[] = [
+    { id: 'hall', name: 'Hall', kind: 'zone', x: 1, y: 1, w: 7, h: 5 },
+    { id: 'room', name: 'Room', kind: 'room', x: roomX, y: 1, w: 3, h: 5 },
+  ];
+  const map: MapRecord = { w: 9, h: 7, walls, props, areas, spawn: { x: 1, y: 1 } };
+  return new WorldMap(map);
+}
+
+describe('the walk target of an area', () => {
+  it.each([
+    ['the room: its centre', world(), 1, { x: 6, y: 3 }],
+    ['the zone: its centre', world(), 0, { x: 4, y: 3 }],
+    ['a zone whose centre a room covers: its own cell nearest the centre', world([], 3), 0, { x: 2, y: 3 }],
+    ['a room whose centre a table fills: the free cell nearest it', world([{ t: 'table', x: 5, y: 2, w: 3, h: 3 }]), 1, { x: 6, y: 1 }],
+    ['a room full of furniture: nowhere', world([{ t: 'table', x: 5, y: 1, w: 3, h: 5 }]), 1, null],
+    ['an area that is not there: nowhere', world(), 5, null],
+  ] as const)('%s', (_what, map, index, target) => {
+    expect(walkTarget(map, index)).toEqual(target);
+  });
+});
