@@ -12,10 +12,11 @@ export const roomsSenders = {
     return sent;
   },
   deskCheck: (ctx: SenderContext, id: number): boolean => ctx.send({ t: 'desk_check', id }),
-  // The rooms list's "walk to": a guided walk to a free cell in the area.
+  // The rooms list's "walk to": a guided walk to a free cell in the area, or
+  // onto the stairs when the area is on another storey.
   walkToArea: (ctx: SenderContext, areaIndex: number): boolean => {
     const world = ctx.world;
-    const cell = world?.world ? walkTarget(world.world, areaIndex) : null;
+    const cell = world?.world ? walkTarget(world.world, areaIndex, world.position()[1]) : null;
     if (!world || !cell) return false;
     world.goToCell(cell.x, cell.y);
     return true;
