@@ -22,8 +22,8 @@ const unexpected = (errors) =>
   );
 
 // The cell of the door in the map a new space starts with, and its entry point.
-const DEMO_DOOR = { x: 16, y: 13 };
-const DEMO_SPAWN = { x: 14, y: 11 };
+const DEMO_DOOR = { x: 18, y: 30 };
+const DEMO_SPAWN = { x: 19, y: 20 };
 
 let counter = 0;
 const newEmail = (label) => `${label}-${Date.now()}-${++counter}@example.test`;

@@ -122,7 +122,7 @@ describe('the office over /ws with two people', () => {
           if (socket?.readyState !== WebSocket.OPEN) throw new Error('the office socket is not open');
           socket.send(text);
         }, JSON.stringify(message)),
-      roster: () => page.locator('.people-list li').allTextContents(),
+      roster: () => page.locator('.people-list .person-name').allTextContents(),
     };
     people[name] = person;
     return person;
@@ -180,11 +180,11 @@ describe('the office over /ws with two people', () => {
   it('a knock on a locked room is answered', async () => {
     const { Ann: ann, Bob: bob } = people;
     const map = bob.received('hello')[0].map;
-    const room = map.areas.findIndex((area) => area.name === 'Meeting room');
-    assert.ok(room >= 0 && map.areas[room].kind === 'room', 'the open office has its meeting room');
+    const room = map.areas.findIndex((area) => area.name === 'Aurora room');
+    assert.ok(room >= 0 && map.areas[room].kind === 'room', 'the open office has its Aurora meeting room');
     // Bob walks into the room and locks it; Ann waits in front of its door.
-    await bob.send({ t: 'go', x: 4, y: 3 });
-    await bob.page.locator('.area-chip', { hasText: 'Meeting room' }).waitFor({ timeout: 15_000 });
+    await bob.send({ t: 'go', x: 5, y: 6 });
+    await bob.page.locator('.area-chip', { hasText: 'Aurora room' }).waitFor({ timeout: 15_000 });
     await ann.send({ t: 'go', x: 4, y: 9 });
     await ann.page.locator('.area-chip', { hasText: 'Lounge' }).waitFor({ timeout: 15_000 });
     await settled(ann, 'self');
@@ -194,10 +194,10 @@ describe('the office over /ws with two people', () => {
     );
 
     await ann.send({ t: 'knock', n: room });
-    await ann.page.getByText('Knocking on Meeting room. Waiting for an answer…').waitFor();
+    await ann.page.getByText('Knocking on Aurora room. Waiting for an answer…').waitFor();
     await until('the knock at Bob', () => bob.received('knk').some((k) => k.id === ann.id && !k.done));
     await bob.send({ t: 'kans', id: ann.id, b: true });
-    await ann.page.getByText('You can now enter Meeting room.').waitFor();
+    await ann.page.getByText('You can now enter Aurora room.').waitFor();
     await until('Ann to be let in', () => ann.received('deny').at(-1).d.includes(room) === false);
   });
 

@@ -181,7 +181,10 @@ describe('places', () => {
   it("home goes to one's assigned desk, else to the entrance; the desk check says who is at their desk", async () => {
     const { port, service } = await start();
     const annPerson = await quickPerson(port, 'Ann');
-    useMap(service.db, demoMap(null, { id: annPerson.id, name: 'Ann' }));
+    const map = demoMap(null, { id: annPerson.id, name: 'Ann' });
+    useMap(service.db, map);
+    const desk = map.props.find((p) => p.assign === annPerson.id);
+    if (!desk) throw new Error('the map gives Ann no desk');
     const ann = await open(port, annPerson);
     const bob = await enter(port, 'Bob');
     ann.socket.send({ t: 'desk_check', id: 1 });
@@ -190,11 +193,11 @@ describe('places', () => {
     expect(await ann.socket.next('home')).toEqual({ t: 'home', k: 'desk' });
     const jump = await ann.socket.next('self');
     expect(jump).toMatchObject({ tp: true });
-    // In front of the first desk (cells 12..13, row 2), where its chair is.
-    expect(jump.x).toBeGreaterThanOrEqual(192);
-    expect(jump.x).toBeLessThanOrEqual(224);
-    expect(jump.y).toBeGreaterThan(48);
-    expect(jump.y).toBeLessThan(64);
+    // In front of her desk (two cells wide), where its chair is: the row below it.
+    expect(jump.x).toBeGreaterThanOrEqual(desk.x * 16);
+    expect(jump.x).toBeLessThanOrEqual((desk.x + 2) * 16);
+    expect(jump.y).toBeGreaterThan((desk.y + 1) * 16);
+    expect(jump.y).toBeLessThan((desk.y + 2) * 16);
     ann.socket.send({ t: 'desk_check', id: 2 });
     expect(await ann.socket.next('desk_check')).toEqual({ t: 'desk_check', id: 2, at: true });
     bob.socket.send({ t: 'home' });
@@ -203,21 +206,26 @@ describe('places', () => {
 
   it('stepping onto the stairs takes one to the other storey, beside the stairs there', async () => {
     const { port, clock, service } = await start();
-    useMap(service.db, demoMap());
+    const map = demoMap();
+    useMap(service.db, map);
+    const up = map.props.find((p) => p.t === 'stairs' && p.level === 1);
+    const down = map.props.find((p) => p.t === 'stairs' && p.level === 0);
+    if (!up || !down) throw new Error('the map has no stairs both ways');
     const { ann, bob } = await pair(port);
     const world = new WorldMap(ann.hello.map);
-    ann.socket.send({ t: 'go', x: 2, y: 13 });
+    ann.socket.send({ t: 'go', x: up.x, y: up.y });
     expect(await ann.socket.next('go')).toEqual({ t: 'go', ok: true });
     let at: [number, number] = [ann.hello.cfg.x, ann.hello.cfg.y];
     for (let i = 0; i < 40 && world.storeyOfY(at[1]) === 0; i++) at = await step(clock, 500, bob.socket, ann.id, at);
     const jump = await ann.socket.next('self', (m) => m.tp === true);
     expect(world.storeyOfY(jump.y)).toBe(1);
-    // Within the 12 pixels round the upstairs stairs (cells 2..3, rows 17..18)
-    // that the page's storey trip looks for.
-    expect(jump.x).toBeGreaterThanOrEqual(32 - 12);
-    expect(jump.x).toBeLessThanOrEqual(64 + 12);
-    expect(jump.y).toBeGreaterThan(304);
-    expect(jump.y).toBeLessThanOrEqual(304 + 12);
+    // Within the 12 pixels round the stairs upstairs (2 × 2 cells, entered
+    // from below) that the page's storey trip looks for.
+    expect(down.rot ?? 0).toBe(0);
+    expect(jump.x).toBeGreaterThanOrEqual(down.x * 16 - 12);
+    expect(jump.x).toBeLessThanOrEqual((down.x + 2) * 16 + 12);
+    expect(jump.y).toBeGreaterThan((down.y + 2) * 16);
+    expect(jump.y).toBeLessThanOrEqual((down.y + 2) * 16 + 12);
     expect(at[1]).toBe(jump.y);
   });
 

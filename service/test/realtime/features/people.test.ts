@@ -1,5 +1,6 @@
 // People and presence: status, note, hand, emotes, waves and high fives.
 import { describe, expect, it } from 'vitest';
+import { demoMap } from '../../../src/maps/demoMap';
 import { openMap, socketTests, useMap } from '../../testing/realtimeSocket';
 
 const { start, enter, open, pair } = socketTests();
@@ -119,11 +120,13 @@ describe('gestures', () => {
     const seen = [await ann.socket.next('hf'), await bob.socket.next('hf')];
     for (const hf of seen) {
       expect([hf.a.id, hf.b.id].sort()).toEqual([ann.id, bob.id].sort());
-      // They stand on the same spot: they step apart to either side of it
-      // and face each other.
-      expect(hf.a).toMatchObject({ id: bob.id, x: 232, y: 184, tx: 226, ty: 184, dir: 2 });
-      expect(hf.b).toMatchObject({ id: ann.id, x: 232, y: 184, tx: 238, ty: 184, dir: 1 });
-      expect(hf).toMatchObject({ fx: 232, fy: 170 });
+      // They stand on the same spot, the entrance's centre: they step apart
+      // to either side of it and face each other.
+      const { spawn } = demoMap();
+      const [x, y] = [spawn.x * 16 + 8, spawn.y * 16 + 8];
+      expect(hf.a).toMatchObject({ id: bob.id, x, y, tx: x - 6, ty: y, dir: 2 });
+      expect(hf.b).toMatchObject({ id: ann.id, x, y, tx: x + 6, ty: y, dir: 1 });
+      expect(hf).toMatchObject({ fx: x, fy: y - 14 });
     }
   });
 });

@@ -1,6 +1,7 @@
 // The socket's own life: the greeting, keepalive, readiness.
 import { describe, expect, it } from 'vitest';
 import { canStand, WorldMap } from '@zarn/world';
+import { demoMap } from '../../../src/maps/demoMap';
 import { Client, signUpWithSpace } from '../../testing/helpers';
 import { socketTests, TestSocket } from '../../testing/realtimeSocket';
 
@@ -46,10 +47,13 @@ describe('the greeting', () => {
     const { port } = await start();
     const ann = await enter(port, 'Ann');
     // A tick has run for Ann (her area count came) before Bob arrives. The
-    // entrance is in the lounge, the third area.
-    expect(await ann.socket.next('ac')).toEqual({ t: 'ac', c: [0, 0, 1, 0, 0, 0] });
+    // entrance is in the reception.
+    const { areas } = demoMap();
+    const reception = areas.findIndex((a) => a.id === 'reception');
+    const counts = (n: number) => areas.map((_, i) => (i === reception ? n : 0));
+    expect(await ann.socket.next('ac')).toEqual({ t: 'ac', c: counts(1) });
     const bob = await enter(port, 'Bob');
-    expect(await ann.socket.next('ac')).toEqual({ t: 'ac', c: [0, 0, 2, 0, 0, 0] });
+    expect(await ann.socket.next('ac')).toEqual({ t: 'ac', c: counts(2) });
     expect(bob.hello.roster.map((p) => p.n).sort()).toEqual(['Ann', 'Bob']);
     expect(await ann.socket.next('p')).toMatchObject({ a: [{ id: bob.id, n: 'Bob', s: 'available', r: 'member' }] });
     // Both avatars reach the other's page.

@@ -1,5 +1,6 @@
 // What the member asks of the service about moving: walking to a tile or a
-// person, following, leading, locating someone and going home.
+// person, following, leading, locating someone, going home and using the
+// object nearby.
 import type { SenderContext } from '../session/context';
 
 export const movementSenders = {
@@ -11,4 +12,8 @@ export const movementSenders = {
   lead: (ctx: SenderContext, id: number): boolean => ctx.send({ t: 'lead', id }),
   locate: (ctx: SenderContext, id: number): boolean => ctx.send({ t: 'loc', id }),
   home: (ctx: SenderContext): boolean => ctx.send({ t: 'home' }),
+  // The hint button, like the key X: stop and use the object nearby.
+  useNearby: (ctx: SenderContext): void => {
+    ctx.world?.use();
+  },
 };

@@ -9,6 +9,13 @@ export const movementTexts = {
   'lead.request': ['{name} would like to show you around. Follow them?', '{name} хочет вам всё показать. Пойти следом?'],
   'lead.follow': ['Follow them', 'Пойти следом'],
   'lead.notNow': ['Not now', 'Не сейчас'],
+  'follow.following': ['Following {name}', 'Вы идёте за: {name}'],
+  'follow.stop': ['Stop following', 'Перестать идти следом'],
+  'nearby.use': ['Open {label}', 'Открыть: {label}'],
+  'nearby.note': ['the note', 'записку'],
+  'nearby.image': ['the picture', 'картинку'],
+  'nearby.embed': ['the page', 'страницу'],
+  'nearby.whiteboard': ['the whiteboard', 'доску'],
 } as const satisfies Pairs;
 
 declare module '../i18n/keys' {

@@ -37,6 +37,8 @@ declare module '../store/appState' {
     // An incoming wave.
     readonly wave: PersonRef | null;
     readonly nearbyPrefs: NearbyPrefs;
+    // Ids of the people near the member, ascending.
+    readonly near: readonly number[];
   }
 }
 
@@ -52,11 +54,12 @@ export const peopleFeature = {
     profile: 0,
     wave: null,
     nearbyPrefs: { mode: 'none', listen: false, share: false },
+    near: [],
   }),
   handlers: peopleHandlers,
   senders: peopleSenders,
   greeting: peopleGreeting,
-  officeReset: () => ({ roster: new Map(), wave: null, profile: 0 }),
+  officeReset: () => ({ roster: new Map(), wave: null, profile: 0, near: [] }),
   listen: listenForPeople,
   stop: stopActivity,
 } satisfies PageFeature;

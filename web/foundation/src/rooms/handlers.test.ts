@@ -12,7 +12,29 @@ describe('OfficeSession sending methods', () => {
     { name: 'knock', call: (t) => t.session.knock(0), sent: { t: 'knock', n: 0 } },
     { name: 'answerKnock', call: (t) => t.session.answerKnock(7, true), sent: { t: 'kans', id: 7, b: true } },
     { name: 'deskCheck', call: (t) => t.session.deskCheck(3), sent: { t: 'desk_check', id: 3 } },
+    // The room (cells 0..3, 0..3) is free: its centre's first cell.
+    { name: 'walkToArea', call: (t) => t.session.walkToArea(0), sent: { t: 'go', x: 1, y: 1 } },
   ]);
+
+  it('the locked room within reach is in the store for the knock offer', async () => {
+    const t = harness();
+    await t.start();
+    // The greeting locks room 0 and puts Ann 34 pixels from it.
+    expect(t.store.get().knockable).toBe(-1);
+    t.session.world?.frame(t.clock.monotonic + 1000);
+    expect(t.store.get().knockable).toBe(0);
+    t.receive({ t: 'deny', d: [], lk: [] });
+    t.session.world?.frame(t.clock.monotonic + 2000);
+    expect(t.store.get().knockable).toBe(-1);
+  });
+
+  it('walkToArea sends nothing for an area that is not on the map', async () => {
+    const t = harness();
+    await t.start();
+    const before = t.sent().length;
+    expect(t.session.walkToArea(9)).toBe(false);
+    expect(t.sent()).toHaveLength(before);
+  });
 });
 
 describe('OfficeSession handlers', () => {
@@ -70,6 +92,19 @@ describe('OfficeSession handlers', () => {
       messages: [{ t: 'ac', c: [3, 'x', -1, 2.5, 4] }],
       check: (t) => {
         expect(t.store.get().areaCounts).toEqual([3, 0, 0, 0, 4]);
+      },
+    },
+    {
+      name: 'the greeting gives the rooms list the map areas; a new map its own',
+      messages: [],
+      check: (t) => {
+        expect(t.store.get().areas.map((a) => a.id)).toEqual(['aurora', 'hall']);
+        const map = {
+          ...(t.session.world?.world?.map ?? {}),
+          areas: [{ id: 'lounge', name: 'Lounge', kind: 'zone', x: 0, y: 0, w: 10, h: 8 }],
+        };
+        t.receive({ t: 'map', map });
+        expect(t.store.get().areas.map((a) => a.id)).toEqual(['lounge']);
       },
     },
     {

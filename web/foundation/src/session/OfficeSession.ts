@@ -112,6 +112,7 @@ export class OfficeSession {
         scene,
         (room) => {
           this.knockable = room;
+          store.patch({ knockable: room });
         },
         this.deps.alerts,
       ),

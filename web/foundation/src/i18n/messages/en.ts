@@ -28,6 +28,9 @@ export const pageEn = {
 
   'office.stage': 'Office map',
   'office.unavailable': 'The office map is not available in this version yet.',
+  'office.controls': 'Where you are',
+  'office.stageHelp':
+    'Arrow keys or W A S D walk, X opens what is next to you, Tab moves on to the controls. The people list and the rooms list do the same without the map.',
   'office.loadFailed': 'The office could not load. Please try entering again.',
 
   'rail.label': 'Navigation',

@@ -30,6 +30,9 @@ export const pageRu: Record<keyof typeof pageEn, string> = {
 
   'office.stage': 'Карта офиса',
   'office.unavailable': 'Карта офиса в этой версии пока недоступна.',
+  'office.controls': 'Где вы',
+  'office.stageHelp':
+    'Стрелки или W A S D — идти, X — открыть то, что рядом, Tab — перейти к кнопкам. Список людей и список комнат позволяют то же без карты.',
   'office.loadFailed': 'Не удалось загрузить офис. Попробуйте войти ещё раз.',
 
   'rail.label': 'Навигация',

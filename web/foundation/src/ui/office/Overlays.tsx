@@ -11,6 +11,8 @@ import { ProfileProviders, pullRequestObjectId, PullRequestSource } from '../../
 import { ReminderHost } from '../../providers/ReminderHost';
 import { officeSession } from '../../session';
 import { LeadRequestDialog, WaveCard } from '../../people/SocialCards';
+import { NearbyAnnouncer } from '../../people/NearbyAnnouncer';
+import { KnockDialog } from '../../rooms/KnockViews';
 import { translate } from '../../i18n/locale';
 import { slot } from '../../slots';
 import { appStore, useStore } from '../../store';
@@ -235,6 +237,8 @@ export function Overlays({ showLoading }: { readonly showLoading: boolean }) {
       <GateDialog deps={pageDoors} />
       <LeadRequestDialog store={appStore} actions={officeSession} />
       <WaveCard store={appStore} actions={officeSession} />
+      <KnockDialog store={appStore} actions={officeSession} />
+      <NearbyAnnouncer store={appStore} />
       <ReminderHost />
       {showLoading && <LoadingScreen overlay />}
     </>

@@ -1,8 +1,9 @@
 // The stage: the map canvas (the office session draws into it) with the
-// chips on top and the dock below.
+// chips on top, the controls of the place the member is at, and the dock below.
 import type { Ref } from 'react';
 import { localizeAreaName, translate } from '../../i18n/locale';
 import { appStore, useStore } from '../../store';
+import { OfficeControls } from './OfficeControls';
 
 function countText(count: number): string {
   return count > 99 ? '99+' : String(count);
@@ -59,9 +60,21 @@ export function Stage({ sessionMissing, canvasRef }: { readonly sessionMissing: 
   const demo = useStore((state) => state.demo);
   return (
     <div className="stage">
-      <div ref={canvasRef} className="stage-canvas" role="application" aria-label={translate('office.stage')} tabIndex={0}>
+      {/* Tab is no walking key: it always leaves the map for the controls. */}
+      <div
+        ref={canvasRef}
+        className="stage-canvas"
+        role="application"
+        aria-label={translate('office.stage')}
+        aria-describedby="stage-help"
+        tabIndex={0}
+      >
         {sessionMissing && <p className="empty-state stage-empty">{translate('office.unavailable')}</p>}
       </div>
+      <p id="stage-help" className="visually-hidden">
+        {translate('office.stageHelp')}
+      </p>
+      <OfficeControls />
       <div className="chips">
         <AreaChip />
         <GuestChip />

@@ -3,7 +3,11 @@
 import { useMemo, useState, type Ref } from 'react';
 import { translate } from '../../i18n/locale';
 import type { MessageKey } from '../../i18n/keys';
-import { useStore } from '../../store';
+import { PersonActions } from '../../people/PersonActions';
+import { StatusPicker } from '../../people/StatusPicker';
+import { RoomsList } from '../../rooms/RoomsList';
+import { officeSession } from '../../session';
+import { appStore, useStore } from '../../store';
 import { EmptyState } from '../EmptyState';
 
 export const PANES = ['people', 'call', 'chat', 'together', 'music', 'boards', 'materials', 'recordings', 'game'] as const;
@@ -32,9 +36,11 @@ const PANE_EMPTY: Readonly<Record<Exclude<PaneName, 'people'>, MessageKey>> = {
   game: 'pane.game.unavailable',
 };
 
-// The people in the office from the roster, with a search box (Ctrl+F).
+// The own status, the people in the office from the roster with a search
+// box (Ctrl+F) and what one can do with each, and the list of rooms.
 function PeoplePane({ searchRef }: { readonly searchRef: Ref<HTMLInputElement> }) {
   const roster = useStore((state) => state.roster);
+  const meId = useStore((state) => state.meId);
   const [query, setQuery] = useState('');
   const people = useMemo(() => {
     const needle = query.trim().toLocaleLowerCase();
@@ -44,6 +50,7 @@ function PeoplePane({ searchRef }: { readonly searchRef: Ref<HTMLInputElement> }
   }, [roster, query]);
   return (
     <>
+      <StatusPicker store={appStore} actions={officeSession} />
       <input
         ref={searchRef}
         type="search"
@@ -60,10 +67,18 @@ function PeoplePane({ searchRef }: { readonly searchRef: Ref<HTMLInputElement> }
       ) : (
         <ul className="people-list">
           {people.map((person) => (
-            <li key={person.id}>{person.n}</li>
+            <li key={person.id}>
+              <span className="person-name">{person.n}</span>
+              {person.id === meId ? (
+                <span className="person-you">({translate('people.you')})</span>
+              ) : (
+                <PersonActions id={person.id} name={person.n} actions={officeSession} />
+              )}
+            </li>
           ))}
         </ul>
       )}
+      <RoomsList store={appStore} actions={officeSession} />
     </>
   );
 }
