@@ -1,6 +1,7 @@
 // The sidebar panes. Each feature fills its own pane; until then a pane
 // shows what it is for and that it is not available yet.
 import { useMemo, useState, type Ref } from 'react';
+import { ActivityBadge } from '../../desktop/ActivityBadge';
 import { translate } from '../../i18n/locale';
 import type { MessageKey } from '../../i18n/keys';
 import { useStore } from '../../store';
@@ -60,7 +61,9 @@ function PeoplePane({ searchRef }: { readonly searchRef: Ref<HTMLInputElement> }
       ) : (
         <ul className="people-list">
           {people.map((person) => (
-            <li key={person.id}>{person.n}</li>
+            <li key={person.id}>
+              {person.n} <ActivityBadge app={person.app} />
+            </li>
           ))}
         </ul>
       )}
