@@ -23,7 +23,7 @@ function Switch({
   readonly children?: ReactNode;
 }) {
   return (
-    <div className="setting">
+    <div className="desktop-switch">
       <label className="choice">
         <input
           type="checkbox"

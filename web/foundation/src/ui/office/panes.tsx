@@ -62,7 +62,8 @@ function PeoplePane({ searchRef }: { readonly searchRef: Ref<HTMLInputElement> }
         <ul className="people-list">
           {people.map((person) => (
             <li key={person.id}>
-              {person.n} <ActivityBadge app={person.app} />
+              {person.n}
+              <ActivityBadge app={person.app} />
             </li>
           ))}
         </ul>
