@@ -36,16 +36,17 @@ async function bridgePopup(): Promise<Window | null> {
   return null;
 }
 
+// A bridge that takes no Commands has no mini mode of its own: a popup
+// stands in; a browser has picture-in-picture.
 async function openBrowserMini(): Promise<Window | null> {
+  if (hostFlags.bridge && !hostFlags.commands) return bridgePopup();
   const pip = hostFlags.desktop ? undefined : pictureInPicture();
-  if (pip) {
-    try {
-      return await pip.requestWindow(PIP_SIZE);
-    } catch {
-      return null;
-    }
+  if (!pip) return null;
+  try {
+    return await pip.requestWindow(PIP_SIZE);
+  } catch {
+    return null;
   }
-  return hostFlags.bridge && !hostFlags.commands ? bridgePopup() : null;
 }
 
 export function MiniButton() {
