@@ -1,14 +1,15 @@
 // The foreground app a person shares, shown beside their name.
 import { translate } from '../i18n/locale';
-import { activityEntry } from './activityCatalogue';
+import { activityEntry, hideBrokenIcon } from './activityCatalogue';
+import { activityLabel } from './activityLabel';
 
 export function ActivityBadge({ app }: { readonly app: string | undefined }) {
   const entry = activityEntry(app);
   if (!entry) return null;
-  const label = translate('desktop.activity', { app: entry.label });
+  const label = translate('desktop.activity', { app: activityLabel(entry) });
   return (
     <span className="activity-badge" data-activity={entry.id} title={label}>
-      <img src={entry.icon} alt={label} width={14} height={14} />
+      <img src={entry.icon} alt={label} width={14} height={14} onError={hideBrokenIcon} />
       <span className="activity-name">{entry.id}</span>
     </span>
   );

@@ -4,7 +4,8 @@ import { useId, type ReactNode } from 'react';
 import { translate } from '../i18n/locale';
 import type { MessageKey } from '../i18n/keys';
 import { appStore, useStore } from '../store';
-import { offeredCatalogue } from './activityCatalogue';
+import { hideBrokenIcon, offeredCatalogue } from './activityCatalogue';
+import { activityLabel } from './activityLabel';
 import { postToHost } from './hostBridge';
 import { desktopIntegration, hostFlags, saveDesktopPolicy } from './install';
 import type { DesktopPolicy } from './policy';
@@ -118,8 +119,8 @@ export function DesktopSettings() {
                   savePolicy({ apps: event.target.checked ? [...without, app.id] : without });
                 }}
               />
-              <img src={app.icon} alt="" width={16} height={16} />
-              {app.label}
+              <img src={app.icon} alt="" width={16} height={16} onError={hideBrokenIcon} />
+              {activityLabel(app)}
             </label>
           ))}
         </fieldset>

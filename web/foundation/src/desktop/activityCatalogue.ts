@@ -43,3 +43,8 @@ export function activityEntry(id: string | undefined): ActivityEntry | undefined
 export function offeredCatalogue(size: number): readonly ActivityEntry[] {
   return ACTIVITY_CATALOGUE.slice(0, size);
 }
+
+// An icon that cannot be loaded leaves the label alone rather than a broken picture.
+export function hideBrokenIcon(event: { readonly currentTarget: HTMLImageElement }): void {
+  event.currentTarget.hidden = true;
+}

@@ -44,6 +44,8 @@ export const desktopTexts = {
   'desktop.mini.people': ['{count} in the office', 'В офисе: {count}'],
   'desktop.mini.open': ['Mini window', 'Мини-окно'],
   'desktop.activity': ['Using {app}', 'Сейчас в {app}'],
+  'desktop.app.browser': ['Web browser', 'Браузер'],
+  'desktop.app.terminal': ['Terminal', 'Терминал'],
 } as const satisfies Pairs;
 
 declare module '../i18n/keys' {
