@@ -2,7 +2,8 @@
 // the call controls while media is live, and the way back.
 import { useRef, useState, type PointerEvent } from 'react';
 import { translate } from '../i18n/locale';
-import { appStore, useStore } from '../store';
+import { useStore } from '../store';
+import { desktopIntegration } from './install';
 import { providedMiniMap } from './miniMapSlot';
 import { mediaLive } from './trayState';
 
@@ -110,7 +111,7 @@ function ToggleButton({
       aria-pressed={on}
       disabled={disabled}
       onClick={() => {
-        appStore.patch({ [field]: !appStore.get()[field] });
+        desktopIntegration.toggleDevice(field);
       }}
     >
       {label}

@@ -290,15 +290,22 @@ export class DesktopIntegration {
     if (detail === 'presence') {
       this.deps.session.setStatus(state.status === 'available' ? 'away' : 'available');
     } else if (detail === 'mic' || detail === 'cam') {
-      if (state.mediaAvailable && !state.consent) {
-        this.deps.askMediaConsent();
-        return;
-      }
-      const live = mediaLive(state);
-      if (detail === 'mic') this.deps.store.patch(live ? { mic: !state.mic } : { micWant: !state.micWant });
-      else if (!state.settings.audioOnly) this.deps.store.patch(live ? { cam: !state.cam } : { camWant: !state.camWant });
+      this.toggleDevice(detail);
     }
   };
+
+  // The device buttons' rule: consent first when calls need it, then the
+  // live device during a call or broadcast, else the wanted one.
+  toggleDevice(device: 'mic' | 'cam'): void {
+    const state = this.deps.store.get();
+    if (state.mediaAvailable && !state.consent) {
+      this.deps.askMediaConsent();
+      return;
+    }
+    const live = mediaLive(state);
+    if (device === 'mic') this.deps.store.patch(live ? { mic: !state.mic } : { micWant: !state.micWant });
+    else if (!state.settings.audioOnly) this.deps.store.patch(live ? { cam: !state.cam } : { camWant: !state.camWant });
+  }
 
   // The settings' installation choice ("Install when the office is idle").
   scheduleUpdate(): void {
