@@ -302,6 +302,27 @@ describe('the Commands the page sends', () => {
     expect(r.reloads).toBe(1);
   });
 
+  it('drops a scheduled update when the pending version or background updates go away', () => {
+    vi.useFakeTimers();
+    const r = rig();
+    r.idle = false;
+    r.desktop.start();
+    r.win.fire('zarn:native-preferences', { ...PREFS, pending: '0.3.0' });
+    r.desktop.scheduleUpdate();
+    expect(r.store.get().updateScheduled).toBe(true);
+    r.win.fire('zarn:native-preferences', { ...PREFS, pending: null });
+    expect(r.store.get().updateScheduled).toBe(false);
+    r.win.fire('zarn:native-preferences', { ...PREFS, pending: '0.3.0' });
+    r.idle = true;
+    vi.advanceTimersByTime(5000);
+    expect(r.win.commands('applyUpdate')).toEqual([]);
+    r.desktop.scheduleUpdate();
+    r.win.fire('zarn:native-preferences', { ...PREFS, pending: '0.3.0', updates: false });
+    vi.advanceTimersByTime(5000);
+    expect(r.win.commands('applyUpdate')).toEqual([]);
+    expect(r.store.get().updateScheduled).toBe(false);
+  });
+
   it('sends watchFocus and observe only when they change', () => {
     const r = rig({ share: true, apps: ['terminal'] });
     r.desktop.start();
