@@ -283,7 +283,7 @@ test('the app in front is shown beside the name when the app list allows it, and
     );
     await leaveFor(terminal);
     await bobSees('Ann').locator('[data-activity="terminal"]').waitFor({ timeout: 10000 });
-    assert.equal(await bobSees('Ann').textContent(), 'Annterminal');
+    assert.equal(await bobSees('Ann').textContent(), 'AnnTerminal');
 
     await setActiveWindow(xvfb, mainWindow);
     await inPage(

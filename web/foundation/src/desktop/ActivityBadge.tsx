@@ -6,11 +6,12 @@ import { activityLabel } from './activityLabel';
 export function ActivityBadge({ app }: { readonly app: string | undefined }) {
   const entry = activityEntry(app);
   if (!entry) return null;
-  const label = translate('desktop.activity', { app: activityLabel(entry) });
+  const name = activityLabel(entry);
+  const label = translate('desktop.activity', { app: name });
   return (
     <span className="activity-badge" data-activity={entry.id} title={label}>
-      <img src={entry.icon} alt={label} width={14} height={14} onError={hideBrokenIcon} />
-      <span className="activity-name">{entry.id}</span>
+      <img src={entry.icon} alt="" width={14} height={14} onError={hideBrokenIcon} />
+      <span className="activity-name">{name}</span>
     </span>
   );
 }
