@@ -7,6 +7,7 @@ import { activitiesFeature } from './activities/feature';
 import { boardsFeature } from './boards/feature';
 import { chatFeature } from './chat/feature';
 import { conversationsFeature } from './conversations/feature';
+import { desktopFeature } from './desktop/feature';
 import { diagnosticsFeature } from './diagnostics/feature';
 import { doorsFeature } from './doors/feature';
 import { invitesFeature } from './invites/feature';
@@ -35,4 +36,5 @@ export const PAGE_FEATURES = [
   webUpdateFeature,
   spacesFeature,
   invitesFeature,
+  desktopFeature,
 ] as const satisfies readonly PageFeature[];

@@ -5,6 +5,7 @@ import { createRoot } from 'react-dom/client';
 import { installAccountFlows } from './accounts/install';
 import { installAppearance } from './appearance/appearance';
 import { preloadStudioArt } from './boot/studioArt';
+import { installDesktop } from './desktop/install';
 import { installDiagnostics } from './diagnostics';
 import './i18n/locale';
 import { registerPageConditions } from './idle/pageConditions';
@@ -20,10 +21,11 @@ import './styles.css';
 // order; the appearance follows.
 installAppearance();
 
-// Entry statements, in order. The tray state bridge (desktop integration)
-// starts here, after the history handling, once that module exists.
+// Entry statements, in order; the tray state bridge (desktop integration)
+// starts after the history handling.
 installSpaceHeader();
 spaceRouter.installHistory();
+installDesktop();
 installDiagnostics(appStore);
 registerPageConditions(appStore);
 installAccountFlows();

@@ -81,7 +81,8 @@ export function worldEnv(store: AppStore, page: SessionPage, scene: () => Office
   return {
     reducedMotion: () => page.reducedMotion(),
     economy: () => {
-      const settings = store.get().settings;
+      const { settings, adaptiveProfile } = store.get();
+      if (adaptiveProfile?.profile === 'economy') return true;
       return settings.performanceProfile === 'economy' || (settings.performanceProfile === undefined && settings.eco);
     },
     pageVisible: () => page.doc.visibilityState === 'visible',

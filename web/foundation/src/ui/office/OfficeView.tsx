@@ -2,6 +2,8 @@
 // office session on the stage; unmounting stops it.
 import { useCallback, useEffect, useRef, useState, useSyncExternalStore, type RefObject } from 'react';
 import { preloadStudioArt } from '../../boot/studioArt';
+import { DesktopLayer } from '../../desktop/DesktopLayer';
+import { MiniButton } from '../../desktop/MiniButton';
 import { onPageEvent, type PageEventName } from '../../events/pageEvents';
 import { translate } from '../../i18n/locale';
 import { focusedFieldIn } from '../../idle/pageConditions';
@@ -168,10 +170,13 @@ export function OfficeView({ deferred = false, hubOpen = false }: { readonly def
       )}
       <main className="office-main">
         <Stage canvasRef={stage} sessionMissing={sessionMissing} />
-        <div className="dock" role="region" aria-label={translate('dock.label')} />
+        <div className="dock" role="region" aria-label={translate('dock.label')}>
+          <MiniButton />
+        </div>
       </main>
       <Overlays showLoading={!ready && !sessionMissing} />
       {dialog && <OfficeDialog dialog={dialog} onClose={closeDialog} />}
+      <DesktopLayer />
     </div>
   );
 }

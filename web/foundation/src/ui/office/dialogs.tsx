@@ -2,6 +2,7 @@
 import { useId, useState, useSyncExternalStore } from 'react';
 import { LazyAdminDialog, LazyMediaSettings, LazyShortcutsDialog, LazyWorkspaceDialog } from '../../boot/lazyModules';
 import { ProfileDialog } from '../../accounts/ProfileDialog';
+import { DesktopSettings } from '../../desktop/DesktopSettings';
 import { DiagnosticsSetting } from '../../diagnostics/DiagnosticsSetting';
 import { changeLanguage } from '../../i18n/changeLanguage';
 import { currentLocale, subscribe, translate, type Locale } from '../../i18n/locale';
@@ -63,6 +64,7 @@ function SettingsDialog({ section, onClose }: { readonly section: SettingsSectio
           <>
             <LanguageSetting />
             <ProviderPanel />
+            <DesktopSettings />
             <DiagnosticsSetting />
           </>
         ) : (

@@ -1,6 +1,7 @@
 // The sidebar panes. Each feature fills its own pane; until then a pane
 // shows what it is for and that it is not available yet.
 import { useMemo, useState, type Ref } from 'react';
+import { ActivityBadge } from '../../desktop/ActivityBadge';
 import { translate } from '../../i18n/locale';
 import type { MessageKey } from '../../i18n/keys';
 import { PersonActions } from '../../people/PersonActions';
@@ -69,6 +70,7 @@ function PeoplePane({ searchRef }: { readonly searchRef: Ref<HTMLInputElement> }
           {people.map((person) => (
             <li key={person.id}>
               <span className="person-name">{person.n}</span>
+              <ActivityBadge app={person.app} />
               {person.id === meId ? (
                 <span className="person-you">({translate('people.you')})</span>
               ) : (
