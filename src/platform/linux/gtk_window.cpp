@@ -14,6 +14,9 @@
 namespace zarn::linux_backend {
 namespace {
 
+// What waits for a window's first frame runs after this long at the latest.
+constexpr guint kFirstFrameOverdueMs = 1000;
+
 std::string Hex(const Rgb& colour) {
   char text[8];
   std::snprintf(text, sizeof text, "#%02x%02x%02x", colour.r, colour.g, colour.b);
@@ -61,6 +64,7 @@ GtkHostWindow::~GtkHostWindow() {
     g_signal_handler_disconnect(frame_clock_, after_paint_handler_);
     g_object_unref(frame_clock_);
   }
+  if (first_frame_overdue_source_ != 0) g_source_remove(first_frame_overdue_source_);
   if (after_first_frame_source_ != 0) g_source_remove(after_first_frame_source_);
   g_signal_handlers_disconnect_by_data(window_, this);
   if (title_bar_css_ != nullptr) {
@@ -207,18 +211,38 @@ void GtkHostWindow::WatchFirstFrame() {
   frame_clock_ = GDK_FRAME_CLOCK(g_object_ref(clock));
   after_paint_handler_ =
       g_signal_connect(frame_clock_, "after-paint", G_CALLBACK(&GtkHostWindow::OnAfterPaint), this);
+  // A window manager may keep a shown window unmapped (another workspace,
+  // started minimised); it is not drawn then, and nothing should wait for it.
+  first_frame_overdue_source_ =
+      g_timeout_add(kFirstFrameOverdueMs, &GtkHostWindow::OnFirstFrameOverdue, this);
 }
 
-void GtkHostWindow::OnAfterPaint(GdkFrameClock* clock, gpointer data) {
+void GtkHostWindow::OnAfterPaint(GdkFrameClock*, gpointer self) {
+  static_cast<GtkHostWindow*>(self)->FirstFrameDone();
+}
+
+gboolean GtkHostWindow::OnFirstFrameOverdue(gpointer data) {
   auto* self = static_cast<GtkHostWindow*>(data);
-  g_signal_handler_disconnect(clock, self->after_paint_handler_);
-  g_object_unref(self->frame_clock_);
-  self->frame_clock_ = nullptr;
-  self->after_paint_handler_ = 0;
-  self->first_frame_drawn_ = true;
+  self->first_frame_overdue_source_ = 0;
+  self->FirstFrameDone();
+  return G_SOURCE_REMOVE;
+}
+
+void GtkHostWindow::FirstFrameDone() {
+  if (frame_clock_ != nullptr) {
+    g_signal_handler_disconnect(frame_clock_, after_paint_handler_);
+    g_object_unref(frame_clock_);
+    frame_clock_ = nullptr;
+    after_paint_handler_ = 0;
+  }
+  if (first_frame_overdue_source_ != 0) {
+    g_source_remove(first_frame_overdue_source_);
+    first_frame_overdue_source_ = 0;
+  }
+  first_frame_drawn_ = true;
   // Not inside the frame's paint cycle: at the loop's next turn.
-  if (self->after_first_frame_source_ == 0) {
-    self->after_first_frame_source_ = g_idle_add(&GtkHostWindow::RunAfterFirstFrame, self);
+  if (after_first_frame_source_ == 0) {
+    after_first_frame_source_ = g_idle_add(&GtkHostWindow::RunAfterFirstFrame, this);
   }
 }
 

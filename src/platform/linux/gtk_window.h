@@ -35,6 +35,10 @@ class GtkHostWindow final : public Window {
   static gboolean OnDeleteEvent(GtkWidget* widget, GdkEvent* event, gpointer self);
   static void OnActiveChanged(GObject* window, GParamSpec*, gpointer self);
   static void OnAfterPaint(GdkFrameClock* clock, gpointer self);
+  static gboolean OnFirstFrameOverdue(gpointer self);
+  // The first frame is done (or overdue): what waited runs at the loop's
+  // next turn.
+  void FirstFrameDone();
   static gboolean RunAfterFirstFrame(gpointer self);
   // Watches the frame clock for the first frame, once the window has one.
   void WatchFirstFrame();
@@ -51,6 +55,7 @@ class GtkHostWindow final : public Window {
   bool first_frame_drawn_ = false;
   GdkFrameClock* frame_clock_ = nullptr;  // referenced while watched
   gulong after_paint_handler_ = 0;
+  guint first_frame_overdue_source_ = 0;
   guint after_first_frame_source_ = 0;
 };
 

@@ -60,6 +60,18 @@ TEST(GtkHostWindowTest, TheTitleAndCloseButtonAndWaitingWorkFollowTheFirstFrame)
   EXPECT_TRUE(RunUntil([&] { return later; }));
 }
 
+TEST(GtkHostWindowTest, WhatWaitsRunsSoonEvenWhenTheWindowIsNeverDrawn) {
+  if (!EnsureGtk()) GTEST_SKIP() << "no display; run under xvfb-run";
+  // Realized but never mapped, as under a window manager that keeps a new
+  // window on another workspace.
+  GtkHostWindow window(MainWindowOptions());
+  gtk_widget_realize(GTK_WIDGET(window.gtk_window()));
+  bool ran = false;
+  window.AfterFirstFrame([&] { ran = true; });
+  EXPECT_TRUE(RunUntil([&] { return ran; }));
+  EXPECT_FALSE(gtk_widget_get_mapped(GTK_WIDGET(window.gtk_window())));
+}
+
 TEST(GtkHostWindowTest, NothingWaitingRunsForAWindowDestroyedBeforeItsFirstFrame) {
   if (!EnsureGtk()) GTEST_SKIP() << "no display; run under xvfb-run";
   bool ran = false;
