@@ -97,6 +97,11 @@ class Window {
   // Called when the window becomes or stops being the active window of the
   // desktop (a window of another application took over, or ours came back).
   virtual void SetActivationHandler(std::function<void()> handler) = 0;
+  // Runs `callback` once, from the running event loop, after the shown
+  // window has drawn its first frame (at the next turn of the loop when it
+  // already has; after a short while when the desktop does not let it
+  // draw). Nothing runs if the window is destroyed first.
+  virtual void AfterFirstFrame(std::function<void()> callback) = 0;
 };
 
 // ------------------------------------------------------------------ web view

@@ -51,8 +51,11 @@ class AppMode {
  private:
   // Returns the exit code of a start-up that cannot go on.
   int Fail(const std::string& description);
-  // Steps 8 to 12; an error description when one is fatal.
+  // Windows, web view, policies, asset route and start page, up to the
+  // first visible window; an error description when one is fatal.
   std::optional<std::string> BuildWindowsAndWebView(const std::string& webview_folder);
+  // After the first frame.
+  void AddTrayIcon();
   void ApplyTitleBar(Window& window);
 
   Platform& platform_;
@@ -150,7 +153,7 @@ int AppMode::Run() {
   }
   loop_ = std::move(*loop);
 
-  // Windows, tray, web view, policies, asset route, start page.
+  // Windows, web view, policies, asset route, start page.
   if (const std::optional<std::string> error = BuildWindowsAndWebView(webview_folder)) {
     return Fail(*error);
   }
@@ -176,7 +179,7 @@ int AppMode::Run() {
 std::optional<std::string> AppMode::BuildWindowsAndWebView(const std::string& webview_folder) {
   HostResources& res = *resources_;
 
-  // Main window (hidden), tray icon, main window hooks.
+  // Main window (hidden) and its hooks; the tray icon follows the first frame.
   Result<std::unique_ptr<Window>> main_window = platform_.CreateWindow(MainWindowOptions());
   if (!main_window.ok()) {
     return main_window.error();
@@ -186,12 +189,6 @@ std::optional<std::string> AppMode::BuildWindowsAndWebView(const std::string& we
     return icons.error();
   }
   ApplyTitleBar(*res.main_window);
-
-  res.tray = platform_.CreateTray(*loop_);
-  if (res.tray == nullptr || !res.tray->AddIcon()) {
-    // Not fatal: without the icon, closing the main window exits instead.
-    system_.Log("zarn: the notification icon could not be added");
-  }
   res.main_window->SetCloseRequestHandler([this] {
     // Close requests come from the running loop, so HostState exists.
     if (state_ != nullptr) {
@@ -264,7 +261,20 @@ std::optional<std::string> AppMode::BuildWindowsAndWebView(const std::string& we
   }
   ShowMainWindow(res);
   system_.Log("zarn: main window shown");
+  // Nothing fatal is left: what the first window does not need waits until
+  // it is on screen.
+  res.main_window->AfterFirstFrame([this] { AddTrayIcon(); });
   return std::nullopt;
+}
+
+void AppMode::AddTrayIcon() {
+  // Runs from the loop, so the resources are HostState's by now.
+  HostResources& res = *live_resources_;
+  res.tray = platform_.CreateTray(*loop_);
+  if (res.tray == nullptr || !res.tray->AddIcon()) {
+    // Not fatal: without the icon, closing the main window exits instead.
+    system_.Log("zarn: the notification icon could not be added");
+  }
 }
 
 void AppMode::ApplyTitleBar(Window& window) {

@@ -74,7 +74,8 @@ std::optional<PendingUpdate> Check::Run() {
   Result<std::string> body = ReadManifestBody(response);
   if (!body.ok()) return Stop(body.error());
   answer->reset();
-  Result<ValidManifest> manifest = ValidateManifest(*body, c_.running_version, c_.trust);
+  Result<ValidManifest> manifest =
+      ValidateManifest(*body, c_.running_version, c_.trust, c_.system.crypto());
   if (!manifest.ok()) return Stop(manifest.error());
 
   // The installer.
@@ -89,7 +90,7 @@ std::optional<PendingUpdate> Check::Run() {
   if (!file.ok()) return Stop("cannot create the installer file: " + file.error());
   if (Status downloaded =
           DownloadInstaller(**download, **file, static_cast<std::uint64_t>(manifest->manifest.size),
-                            manifest->digest);
+                            manifest->digest, c_.system.crypto());
       !downloaded.ok()) {
     return Stop("installer download failed: " + downloaded.error());
   }
@@ -109,7 +110,8 @@ std::optional<PendingUpdate> Check::Run() {
   Result<std::string> stored =
       c_.system.files().ReadFilePrefix(manifest_path, kMaxManifestBytes + 1);
   if (!stored.ok()) return Stop("cannot read the manifest back: " + stored.error());
-  Result<ValidManifest> again = ValidateManifest(*stored, c_.running_version, c_.trust);
+  Result<ValidManifest> again =
+      ValidateManifest(*stored, c_.running_version, c_.trust, c_.system.crypto());
   if (!again.ok()) return Stop("the stored manifest is not valid: " + again.error());
 
   c_.log("zarn: update check: " + again->manifest.version + " is staged in " + *staging);

@@ -1,7 +1,6 @@
 #include "windows_update/update_download.h"
 
-#include <sodium.h>
-
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,11 +19,10 @@ Status WriteAll(OutputFile& file, const std::uint8_t* data, std::size_t size) {
 }
 
 // The shared loop; `file` is null when only verifying.
-Status Consume(ByteSource& source, OutputFile* file, std::uint64_t size,
-               const Sha256Digest& digest) {
-  if (sodium_init() < 0) return Status::Fail("libsodium could not be initialised");
-  crypto_hash_sha256_state hash;
-  crypto_hash_sha256_init(&hash);
+Status Consume(ByteSource& source, OutputFile* file, std::uint64_t size, const Sha256Digest& digest,
+               UpdateCrypto& crypto) {
+  Result<std::unique_ptr<Sha256>> hash = crypto.StartSha256();
+  if (!hash.ok()) return Status::Fail("the installer cannot be hashed: " + hash.error());
   std::vector<std::uint8_t> buffer(kInstallerReadBytes);
   std::uint64_t total = 0;
   for (;;) {
@@ -32,9 +30,7 @@ Status Consume(ByteSource& source, OutputFile* file, std::uint64_t size,
     if (!read.ok()) return read.status();
     const std::size_t n = *read;
     if (n == 0) {
-      Sha256Digest actual{};
-      crypto_hash_sha256_final(&hash, actual.data());
-      if (total != size || sodium_memcmp(actual.data(), digest.data(), actual.size()) != 0) {
+      if (total != size || !SameDigest((*hash)->Finish(), digest)) {
         return Status::Fail(std::string(kInstallerVerificationFailed));
       }
       return Status::Ok();
@@ -42,7 +38,7 @@ Status Consume(ByteSource& source, OutputFile* file, std::uint64_t size,
     if (n > buffer.size() || total + n > size) {
       return Status::Fail(std::string(kUnexpectedInstallerSize));
     }
-    crypto_hash_sha256_update(&hash, buffer.data(), n);
+    (*hash)->Add(buffer.data(), n);
     if (file != nullptr) {
       if (Status written = WriteAll(*file, buffer.data(), n); !written.ok()) return written;
     }
@@ -53,15 +49,16 @@ Status Consume(ByteSource& source, OutputFile* file, std::uint64_t size,
 }  // namespace
 
 Status DownloadInstaller(ByteSource& body, OutputFile& file, std::uint64_t size,
-                         const Sha256Digest& digest) {
-  Status result = Consume(body, &file, size, digest);
+                         const Sha256Digest& digest, UpdateCrypto& crypto) {
+  Status result = Consume(body, &file, size, digest, crypto);
   Status closed = file.Close();
   if (result.ok() && !closed.ok()) return closed;
   return result;
 }
 
-Status VerifyInstallerFile(ByteSource& file, std::uint64_t size, const Sha256Digest& digest) {
-  return Consume(file, nullptr, size, digest);
+Status VerifyInstallerFile(ByteSource& file, std::uint64_t size, const Sha256Digest& digest,
+                           UpdateCrypto& crypto) {
+  return Consume(file, nullptr, size, digest, crypto);
 }
 
 }  // namespace zarn

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "host_core/result.h"
+#include "windows_update/update_crypto.h"
 #include "windows_update/update_manifest.h"
 #include "windows_update/update_ports.h"
 
@@ -21,9 +22,10 @@ inline constexpr std::string_view kInstallerVerificationFailed = "Installer veri
 // Consumes `body` into `file` and closes the file on every path. More bytes
 // than `size` fail before the excess is written.
 Status DownloadInstaller(ByteSource& body, OutputFile& file, std::uint64_t size,
-                         const Sha256Digest& digest);
+                         const Sha256Digest& digest, UpdateCrypto& crypto);
 
 // The same rules over an open file, without writing.
-Status VerifyInstallerFile(ByteSource& file, std::uint64_t size, const Sha256Digest& digest);
+Status VerifyInstallerFile(ByteSource& file, std::uint64_t size, const Sha256Digest& digest,
+                           UpdateCrypto& crypto);
 
 }  // namespace zarn

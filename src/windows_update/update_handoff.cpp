@@ -92,7 +92,8 @@ void UpdaterMode::Run(const std::vector<std::string>& args) {
   Result<std::string> body = c_.system.files().ReadFilePrefix(JoinPath(*staging, kManifestFileName),
                                                               kMaxManifestBytes + 1);
   if (!body.ok()) return Stop("cannot read the manifest: " + body.error());
-  Result<ValidManifest> manifest = ValidateManifest(*body, c_.running_version, c_.trust);
+  Result<ValidManifest> manifest =
+      ValidateManifest(*body, c_.running_version, c_.trust, c_.system.crypto());
   if (!manifest.ok()) return Stop(manifest.error());
 
   // Held from verification until the installer has run, so what runs is
@@ -101,7 +102,9 @@ void UpdaterMode::Run(const std::vector<std::string>& args) {
   const auto size = static_cast<std::uint64_t>(manifest->manifest.size);
   Result<std::unique_ptr<HeldInstaller>> installer = c_.system.HoldInstaller(installer_path, size);
   if (!installer.ok()) return Stop("cannot open the installer: " + installer.error());
-  if (Status verified = VerifyInstallerFile(**installer, size, manifest->digest); !verified.ok()) {
+  if (Status verified =
+          VerifyInstallerFile(**installer, size, manifest->digest, c_.system.crypto());
+      !verified.ok()) {
     return Stop(verified.error());
   }
 

@@ -1,7 +1,5 @@
 #include "windows_update/update_manifest.h"
 
-#include <sodium.h>
-
 #include <algorithm>
 #include <vector>
 
@@ -91,7 +89,7 @@ std::string SignedUpdateStatement(std::string_view tag, const Manifest& manifest
 }
 
 Result<ValidManifest> ValidateManifest(std::string_view body, std::string_view running_version,
-                                       const UpdateTrust& trust) {
+                                       const UpdateTrust& trust, UpdateCrypto& crypto) {
   using R = Result<ValidManifest>;
   if (body.size() > kMaxManifestBytes) return R::Fail("the manifest is larger than 8192 bytes");
   std::optional<Manifest> manifest = DecodeManifest(body);
@@ -114,13 +112,12 @@ Result<ValidManifest> ValidateManifest(std::string_view body, std::string_view r
   if (!trust.public_key.has_value()) {
     return R::Fail("this build has no update public key; updates are refused");
   }
-  if (sodium_init() < 0) return R::Fail("libsodium could not be initialised");
   const std::string statement = SignedUpdateStatement(trust.statement_tag, *manifest);
-  if (crypto_sign_verify_detached(signature->data(),
-                                  reinterpret_cast<const unsigned char*>(statement.data()),
-                                  statement.size(), trust.public_key->data()) != 0) {
-    return R::Fail("the manifest's signature does not verify");
-  }
+  UpdateSignature signature_bytes{};
+  std::copy(signature->begin(), signature->end(), signature_bytes.begin());
+  Result<bool> verifies = crypto.SignatureVerifies(signature_bytes, statement, *trust.public_key);
+  if (!verifies.ok()) return R::Fail("the signature cannot be checked: " + verifies.error());
+  if (!*verifies) return R::Fail("the manifest's signature does not verify");
   ValidManifest valid{.manifest = std::move(*manifest), .version = *version, .digest = {}};
   std::copy(digest->begin(), digest->end(), valid.digest.begin());
   return valid;

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "host_core/result.h"
+#include "windows_update/update_crypto.h"
 #include "windows_update/update_version.h"
 
 namespace zarn {
@@ -18,9 +19,6 @@ namespace zarn {
 inline constexpr std::size_t kMaxManifestBytes = 8192;
 inline constexpr std::int64_t kMaxInstallerBytes = std::int64_t{128} * 1024 * 1024;
 inline constexpr std::size_t kStatementTagLength = 27;
-
-using Sha256Digest = std::array<std::uint8_t, 32>;
-using UpdatePublicKey = std::array<std::uint8_t, 32>;
 
 // The release signer's half of the trust: the statement tag it writes and
 // the public key of the private key it signs with.
@@ -59,6 +57,6 @@ struct ValidManifest {
 // than `running_version`, the installer size range, the digest and the
 // signature. The failure says which rule failed, for the log.
 Result<ValidManifest> ValidateManifest(std::string_view body, std::string_view running_version,
-                                       const UpdateTrust& trust);
+                                       const UpdateTrust& trust, UpdateCrypto& crypto);
 
 }  // namespace zarn

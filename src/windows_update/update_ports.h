@@ -18,6 +18,7 @@
 
 #include "host_core/file_port.h"
 #include "host_core/result.h"
+#include "windows_update/update_crypto.h"
 
 namespace zarn {
 
@@ -76,6 +77,9 @@ class UpdateSystem {
 
   // ----- the system's random generator
   virtual Status RandomBytes(std::uint8_t* out, std::size_t size) = 0;
+
+  // ----- signatures and digests
+  virtual UpdateCrypto& crypto() = 0;
 
   // ----- processes
   // The child has this process's environment with `environment` (name,

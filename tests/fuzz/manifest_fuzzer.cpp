@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "update_library/sodium_crypto.h"
 #include "windows_app/bridge_codec.h"
 #include "windows_update/update_manifest.h"
 #include "windows_update/update_text.h"
@@ -34,6 +35,7 @@ bool Same(const zarn::Manifest& a, const zarn::Manifest& b) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const zarn::UpdateTrust& trust = zarn::BuiltInUpdateTrust();
+  static zarn::SodiumCrypto crypto;
 
   const std::optional<zarn::Manifest> decoded = zarn::DecodeManifest(text);
   if (decoded.has_value()) {
@@ -42,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(again.has_value() && Same(*again, *decoded));
   }
 
-  const zarn::Result<zarn::ValidManifest> valid = zarn::ValidateManifest(text, "0.0.0", trust);
+  const zarn::Result<zarn::ValidManifest> valid =
+      zarn::ValidateManifest(text, "0.0.0", trust, crypto);
   if (!valid.ok()) return 0;
   // Only a decodable manifest within the size limit is ever trusted.
   Check(decoded.has_value() && size <= zarn::kMaxManifestBytes);
@@ -56,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // an app already at that version, refuses the same text.
   zarn::UpdateTrust other = trust;
   other.statement_tag[0] = other.statement_tag[0] == 'x' ? 'y' : 'x';
-  Check(!zarn::ValidateManifest(text, "0.0.0", other).ok());
-  Check(!zarn::ValidateManifest(text, v.manifest.version, trust).ok());
+  Check(!zarn::ValidateManifest(text, "0.0.0", other, crypto).ok());
+  Check(!zarn::ValidateManifest(text, v.manifest.version, trust, crypto).ok());
   return 0;
 }

@@ -39,13 +39,11 @@ TEST(StartupTest, RunsTheStepsInOrderAndTearsDownInTheExitOrder) {
       "LocalAppDataDir",
       "CreateDirectories /home/user/.local/share/Zarn",
       Call("ReadFile", kPreferencesFile),
-      // loop, main window, tray, hooks
+      // loop, main window, hooks
       "CreateEventLoop",
       "CreateWindow main",
       "ApplyIcons main",
       "TitleBarColours main",
-      "CreateTray",
-      "AddIcon",
       "SetCloseRequestHandler main",
       "ListenForInstanceMessage",
       // mini window
@@ -62,6 +60,8 @@ TEST(StartupTest, RunsTheStepsInOrderAndTearsDownInTheExitOrder) {
       "Navigate https://zarn.app/s/default",
       "Show main",
       "WebViewVisible true",
+      // what can wait for the window to be on screen
+      "AfterFirstFrame main",
       // HostState: the foreground hook, session and power notifications,
       // the main window's activation, the page bridge; then the loop
       "WatchForeground",
@@ -71,6 +71,10 @@ TEST(StartupTest, RunsTheStepsInOrderAndTearsDownInTheExitOrder) {
       "SetWebMessageHandler",
       "SetEventHandler",
       "RunEventLoop",
+      // the first frame, then the tray icon
+      "FirstFrame main",
+      "CreateTray",
+      "AddIcon",
       "EventLoopEnded",
       // exit path
       "RemoveIcon",

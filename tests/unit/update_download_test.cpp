@@ -83,8 +83,8 @@ TEST_P(DownloadInstallerTest, AcceptsOnlyTheExactSignedBytes) {
   const DownloadCase& c = GetParam();
   StepSource body(c.sent, c.step, c.read_error);
   RecordingFile file(/*per_write=*/10'000);
-  const Status result =
-      DownloadInstaller(body, file, kInstaller.size(), testing::Sha256Of(kInstaller));
+  const Status result = DownloadInstaller(body, file, kInstaller.size(),
+                                          testing::Sha256Of(kInstaller), testing::Crypto());
   if (c.expected_error.empty()) {
     EXPECT_TRUE(result.ok()) << result.error();
     EXPECT_EQ(file.bytes, kInstaller);
@@ -120,7 +120,8 @@ class VerifyInstallerFileTest : public ::testing::TestWithParam<DownloadCase> {}
 TEST_P(VerifyInstallerFileTest, AppliesTheSameRulesToAnOpenFile) {
   const DownloadCase& c = GetParam();
   StepSource file(c.sent, c.step, c.read_error);
-  const Status result = VerifyInstallerFile(file, kInstaller.size(), testing::Sha256Of(kInstaller));
+  const Status result = VerifyInstallerFile(file, kInstaller.size(), testing::Sha256Of(kInstaller),
+                                            testing::Crypto());
   if (c.expected_error.empty()) {
     EXPECT_TRUE(result.ok()) << result.error();
   } else {
@@ -140,12 +141,27 @@ INSTANTIATE_TEST_SUITE_P(
                                    "Installer verification failed", 0}),
     [](const auto& param_info) { return param_info.param.name; });
 
+TEST(DownloadInstallerTest, WritesNothingWhenTheBytesCannotBeHashed) {
+  testing::UnavailableCrypto unavailable;
+  StepSource body(kInstaller, 65536);
+  RecordingFile file;
+  EXPECT_EQ(
+      DownloadInstaller(body, file, kInstaller.size(), testing::Sha256Of(kInstaller), unavailable)
+          .error(),
+      "the installer cannot be hashed: the library is missing");
+  EXPECT_TRUE(file.bytes.empty());
+  StepSource on_disk(kInstaller, 65536);
+  EXPECT_FALSE(
+      VerifyInstallerFile(on_disk, kInstaller.size(), testing::Sha256Of(kInstaller), unavailable)
+          .ok());
+}
+
 TEST(DownloadInstallerTest, ComparesTheWholeDigest) {
   std::array<std::uint8_t, 32> digest = testing::Sha256Of(kInstaller);
   digest[31] ^= 0x80;
   StepSource body(kInstaller, 65536);
   RecordingFile file;
-  EXPECT_EQ(DownloadInstaller(body, file, kInstaller.size(), digest).error(),
+  EXPECT_EQ(DownloadInstaller(body, file, kInstaller.size(), digest, testing::Crypto()).error(),
             "Installer verification failed");
 }
 

@@ -71,7 +71,8 @@ const TestSigner& Signer() {
 class ManifestRulesTest : public ::testing::TestWithParam<ManifestCase> {};
 
 TEST_P(ManifestRulesTest, AcceptOnlyASignedNewerWellFormedManifest) {
-  Result<ValidManifest> result = ValidateManifest(GetParam().body, kHostVersion, Signer().trust());
+  Result<ValidManifest> result =
+      ValidateManifest(GetParam().body, kHostVersion, Signer().trust(), testing::Crypto());
   EXPECT_EQ(result.ok(), GetParam().valid) << (result.ok() ? "" : result.error());
 }
 
@@ -158,8 +159,9 @@ TEST(SignedUpdateStatementTest, IsTheTagAndTheFieldsAsWrittenEachOnALine) {
 
 TEST(ValidateManifestTest, DecodesTheDigestAndTheVersion) {
   const std::string installer = "installer bytes";
-  const Result<ValidManifest> valid = ValidateManifest(
-      Signer().ManifestForInstaller("0.2.10", installer), kHostVersion, Signer().trust());
+  const Result<ValidManifest> valid =
+      ValidateManifest(Signer().ManifestForInstaller("0.2.10", installer), kHostVersion,
+                       Signer().trust(), testing::Crypto());
   ASSERT_TRUE(valid.ok()) << valid.error();
   EXPECT_EQ(valid.value().version, (Version{0, 2, 10}));
   EXPECT_EQ(valid.value().digest, testing::Sha256Of(installer));
@@ -170,14 +172,23 @@ TEST(ValidateManifestTest, RefusesASignatureMadeForAnotherTagOrKey) {
   const TestSigner other;
   UpdateTrust other_tag = Signer().trust();
   other_tag.statement_tag = "zarn-windows-x64-install-v2";
-  EXPECT_FALSE(ValidateManifest(Signed("0.2.7"), kHostVersion, other_tag).ok());
-  EXPECT_FALSE(ValidateManifest(Signed("0.2.7"), kHostVersion, other.trust()).ok());
+  EXPECT_FALSE(ValidateManifest(Signed("0.2.7"), kHostVersion, other_tag, testing::Crypto()).ok());
+  EXPECT_FALSE(
+      ValidateManifest(Signed("0.2.7"), kHostVersion, other.trust(), testing::Crypto()).ok());
+}
+
+TEST(ValidateManifestTest, RefusesAManifestWhoseSignatureCannotBeChecked) {
+  testing::UnavailableCrypto unavailable;
+  const Result<ValidManifest> result =
+      ValidateManifest(Signed("0.2.7"), kHostVersion, Signer().trust(), unavailable);
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error(), "the signature cannot be checked: the library is missing");
 }
 
 TEST(ValidateManifestTest, RefusesEverythingWithoutAPublicKey) {
   UpdateTrust no_key = Signer().trust();
   no_key.public_key.reset();
-  EXPECT_FALSE(ValidateManifest(Signed("0.2.7"), kHostVersion, no_key).ok());
+  EXPECT_FALSE(ValidateManifest(Signed("0.2.7"), kHostVersion, no_key, testing::Crypto()).ok());
 }
 
 }  // namespace

@@ -11,12 +11,30 @@
 #include <string_view>
 
 #include "platform/fake/fake_update_ports.h"
+#include "update_library/sodium_crypto.h"
 #include "windows_update/update_manifest.h"
 #include "windows_update/update_text.h"
 
 namespace zarn::testing {
 
 inline constexpr char kTestTag[] = "zarn-windows-x64-install-v1";
+
+inline UpdateCrypto& Crypto() {
+  static SodiumCrypto crypto;
+  return crypto;
+}
+
+// Crypto whose library could not be loaded.
+class UnavailableCrypto final : public UpdateCrypto {
+ public:
+  Result<bool> SignatureVerifies(const UpdateSignature&, std::string_view,
+                                 const UpdatePublicKey&) override {
+    return Result<bool>::Fail("the library is missing");
+  }
+  Result<std::unique_ptr<Sha256>> StartSha256() override {
+    return Result<std::unique_ptr<Sha256>>::Fail("the library is missing");
+  }
+};
 
 inline std::string Sha256Hex(std::string_view data) {
   std::array<std::uint8_t, 32> digest{};

@@ -380,6 +380,13 @@ std::optional<HostEvent> FakeEventLoop::TakeNext() {
 }
 
 void FakeEventLoop::RunUntilIdle() {
+  // A running loop draws what is shown before it handles what is queued.
+  if (running_) {
+    for (const WindowRole role : {WindowRole::kMain, WindowRole::kMini}) {
+      FakeWindow* window = platform_.window(role);
+      if (window != nullptr && window->IsVisible()) window->DrawFrame();
+    }
+  }
   // Without a handler events stay queued, as in a loop not yet dispatching.
   while (!quit_ && handler_) {
     std::optional<HostEvent> event = TakeNext();
@@ -506,6 +513,22 @@ void FakeWindow::ShowInactiveOnTop() {
 }
 
 Status FakeWindow::BeginMoveDrag() { return journal_.Record("BeginMoveDrag " + name_); }
+
+void FakeWindow::AfterFirstFrame(std::function<void()> callback) {
+  journal_.Record("AfterFirstFrame " + name_);
+  after_first_frame_.push_back(std::move(callback));
+}
+
+void FakeWindow::DrawFrame() {
+  if (!drawn_) {
+    journal_.Record("FirstFrame " + name_);
+    drawn_ = true;
+  }
+  // A callback may destroy this window; take the list first.
+  std::vector<std::function<void()>> waiting = std::move(after_first_frame_);
+  after_first_frame_.clear();
+  for (std::function<void()>& callback : waiting) callback();
+}
 
 void FakeWindow::SetActivationHandler(std::function<void()> handler) {
   journal_.Record("SetActivationHandler " + name_);

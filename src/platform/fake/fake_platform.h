@@ -143,7 +143,8 @@ class FakeEventLoop final : public EventLoop {
   FakeEventLoop(FakePlatform& platform, Journal& journal);
   ~FakeEventLoop() override;
 
-  // Handles queued events until none is left or Quit() was called.
+  // Handles queued events until none is left or Quit() was called; while
+  // running, first draws the shown windows.
   void RunUntilIdle();
   bool quit_called() const { return quit_; }
   bool running() const { return running_; }
@@ -193,6 +194,9 @@ class FakeWindow final : public Window {
   bool ChangeActivation();
   // Which window's records use ("main" or "mini").
   std::string_view name() const { return name_; }
+  // The running loop draws a shown window: the first time it records
+  // "FirstFrame <name>"; then what waits for the first frame runs.
+  void DrawFrame();
 
   void Show() override;
   void Hide() override;
@@ -204,6 +208,7 @@ class FakeWindow final : public Window {
   void ShowInactiveOnTop() override;
   Status BeginMoveDrag() override;
   void SetActivationHandler(std::function<void()> handler) override;
+  void AfterFirstFrame(std::function<void()> callback) override;
 
  private:
   FakePlatform& platform_;
@@ -211,6 +216,8 @@ class FakeWindow final : public Window {
   const WindowOptions options_;
   const std::string name_;
   bool visible_ = false;
+  bool drawn_ = false;
+  std::vector<std::function<void()>> after_first_frame_;
   std::optional<TitleBarColours> title_bar_;
   std::function<void()> close_handler_;
   std::function<void()> activation_handler_;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "update_library/sodium_crypto.h"
 #include "windows_update/update_ports.h"
 
 namespace zarn::fake {
@@ -88,6 +89,8 @@ class FakeUpdateSystem final : public UpdateSystem, public FilePort {
                                                        std::uint64_t max_bytes) override;
   FileTime Now() override;
   Status RandomBytes(std::uint8_t* out, std::size_t size) override;
+  // Real signatures and digests: the tests sign with the same library.
+  UpdateCrypto& crypto() override { return crypto_; }
   Result<std::unique_ptr<ChildProcess>> Start(
       const std::string& program, const std::vector<std::string>& args,
       const std::vector<std::pair<std::string, std::string>>& environment) override;
@@ -103,6 +106,7 @@ class FakeUpdateSystem final : public UpdateSystem, public FilePort {
   void Advance(std::chrono::milliseconds duration);
 
  private:
+  SodiumCrypto crypto_;
   struct Node {
     FileKind kind = FileKind::kRegular;
     std::string content;  // a file's bytes, a link's target

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <vector>
 
 namespace zarn::linux_backend {
 namespace {
@@ -63,15 +64,21 @@ GdkPixbuf* CreateAppIcon(int size) {
 }
 
 GList* CreateAppIconList() {
-  GList* list = nullptr;
-  for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
-    GdkPixbuf* pixbuf = CreateAppIcon(size);
-    if (pixbuf == nullptr) {
-      g_list_free_full(list, g_object_unref);
-      return nullptr;
+  // Drawn once: every window gets the same pixbufs (UI thread only).
+  static const std::vector<GdkPixbuf*> drawn = [] {
+    std::vector<GdkPixbuf*> icons;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+      GdkPixbuf* pixbuf = CreateAppIcon(size);
+      if (pixbuf == nullptr) {
+        for (GdkPixbuf* icon : icons) g_object_unref(icon);
+        return std::vector<GdkPixbuf*>{};
+      }
+      icons.push_back(pixbuf);
     }
-    list = g_list_append(list, pixbuf);
-  }
+    return icons;
+  }();
+  GList* list = nullptr;
+  for (GdkPixbuf* icon : drawn) list = g_list_append(list, g_object_ref(icon));
   return list;
 }
 

@@ -5,8 +5,9 @@
 
 namespace zarn::linux_backend {
 
-// A new list of new pixbufs, small to large; free with
-// g_list_free_full(list, g_object_unref). Null when drawing failed.
+// A new list of the icon at each size, small to large, drawn once per
+// process; free with g_list_free_full(list, g_object_unref). Null when
+// drawing failed. UI thread only.
 GList* CreateAppIconList();
 
 // One square rendering of the icon; null when drawing failed.

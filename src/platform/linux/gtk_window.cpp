@@ -14,6 +14,9 @@
 namespace zarn::linux_backend {
 namespace {
 
+// What waits for a window's first frame runs after this long at the latest.
+constexpr guint kFirstFrameOverdueMs = 1000;
+
 std::string Hex(const Rgb& colour) {
   char text[8];
   std::snprintf(text, sizeof text, "#%02x%02x%02x", colour.r, colour.g, colour.b);
@@ -57,6 +60,12 @@ GtkHostWindow::GtkHostWindow(const WindowOptions& options)
 }
 
 GtkHostWindow::~GtkHostWindow() {
+  if (frame_clock_ != nullptr) {
+    g_signal_handler_disconnect(frame_clock_, after_paint_handler_);
+    g_object_unref(frame_clock_);
+  }
+  if (first_frame_overdue_source_ != 0) g_source_remove(first_frame_overdue_source_);
+  if (after_first_frame_source_ != 0) g_source_remove(after_first_frame_source_);
   g_signal_handlers_disconnect_by_data(window_, this);
   if (title_bar_css_ != nullptr) {
     gtk_style_context_remove_provider_for_screen(gtk_widget_get_screen(GTK_WIDGET(window_)),
@@ -71,6 +80,7 @@ void GtkHostWindow::Show() {
   gtk_widget_show(GTK_WIDGET(window_));
   gtk_window_deiconify(window_);
   gtk_window_present(window_);
+  WatchFirstFrame();
 }
 
 void GtkHostWindow::Hide() { gtk_widget_hide(GTK_WIDGET(window_)); }
@@ -102,10 +112,15 @@ void GtkHostWindow::ApplyTitleBarColours(const TitleBarColours& colours) {
   if (title_bar_ == nullptr) {
     if (gtk_widget_get_realized(GTK_WIDGET(window_))) return;
     title_bar_ = gtk_header_bar_new();
-    gtk_header_bar_set_title(GTK_HEADER_BAR(title_bar_), options_.title.c_str());
-    gtk_header_bar_set_show_close_button(GTK_HEADER_BAR(title_bar_), TRUE);
+    // The bar's text and button cost the first frame more than the rest of
+    // the window (fonts, the icon theme), so the first frame shows the bar in
+    // its colours but empty, and the title and close button follow it.
+    GtkWidget* empty = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
+    gtk_widget_show(empty);
+    gtk_header_bar_set_custom_title(GTK_HEADER_BAR(title_bar_), empty);
     gtk_window_set_titlebar(window_, title_bar_);
     gtk_widget_show(title_bar_);
+    after_first_frame_.insert(after_first_frame_.begin(), [this] { CompleteTitleBar(); });
   }
   // Classes unique to this window, so each window keeps its own colours.
   const std::string id = "zarn-window-" + std::to_string(reinterpret_cast<std::uintptr_t>(this));
@@ -149,6 +164,7 @@ void GtkHostWindow::ShowInactiveOnTop() {
   gtk_window_set_focus_on_map(window_, FALSE);
   gtk_widget_show(GTK_WIDGET(window_));
   if (GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(window_))) gdk_window_raise(window);
+  WatchFirstFrame();
 }
 
 Status GtkHostWindow::BeginMoveDrag() {
@@ -167,6 +183,77 @@ Status GtkHostWindow::BeginMoveDrag() {
 
 void GtkHostWindow::SetActivationHandler(std::function<void()> handler) {
   activation_handler_ = std::move(handler);
+}
+
+void GtkHostWindow::CompleteTitleBar() {
+  GtkHeaderBar* bar = GTK_HEADER_BAR(title_bar_);
+  gtk_header_bar_set_title(bar, options_.title.c_str());
+  gtk_header_bar_set_custom_title(bar, nullptr);  // back to the bar's own title
+  gtk_header_bar_set_show_close_button(bar, TRUE);
+}
+
+void GtkHostWindow::AfterFirstFrame(std::function<void()> callback) {
+  after_first_frame_.push_back(std::move(callback));
+  if (first_frame_drawn_) {
+    if (after_first_frame_source_ == 0) {
+      after_first_frame_source_ = g_idle_add(&GtkHostWindow::RunAfterFirstFrame, this);
+    }
+    return;
+  }
+  WatchFirstFrame();
+}
+
+void GtkHostWindow::WatchFirstFrame() {
+  if (first_frame_drawn_ || frame_clock_ != nullptr) return;
+  // A window has a frame clock once it is realized, which showing does.
+  GdkFrameClock* clock = gtk_widget_get_frame_clock(GTK_WIDGET(window_));
+  if (clock == nullptr) return;
+  frame_clock_ = GDK_FRAME_CLOCK(g_object_ref(clock));
+  after_paint_handler_ =
+      g_signal_connect(frame_clock_, "after-paint", G_CALLBACK(&GtkHostWindow::OnAfterPaint), this);
+  // A window manager may keep a shown window unmapped (another workspace,
+  // started minimised); it is not drawn then, and nothing should wait for it.
+  first_frame_overdue_source_ =
+      g_timeout_add(kFirstFrameOverdueMs, &GtkHostWindow::OnFirstFrameOverdue, this);
+}
+
+void GtkHostWindow::OnAfterPaint(GdkFrameClock*, gpointer self) {
+  static_cast<GtkHostWindow*>(self)->FirstFrameDone();
+}
+
+gboolean GtkHostWindow::OnFirstFrameOverdue(gpointer data) {
+  auto* self = static_cast<GtkHostWindow*>(data);
+  self->first_frame_overdue_source_ = 0;
+  self->FirstFrameDone();
+  return G_SOURCE_REMOVE;
+}
+
+void GtkHostWindow::FirstFrameDone() {
+  if (frame_clock_ != nullptr) {
+    g_signal_handler_disconnect(frame_clock_, after_paint_handler_);
+    g_object_unref(frame_clock_);
+    frame_clock_ = nullptr;
+    after_paint_handler_ = 0;
+  }
+  if (first_frame_overdue_source_ != 0) {
+    g_source_remove(first_frame_overdue_source_);
+    first_frame_overdue_source_ = 0;
+  }
+  first_frame_drawn_ = true;
+  // Not inside the frame's paint cycle: at the loop's next turn.
+  if (after_first_frame_source_ == 0) {
+    after_first_frame_source_ = g_idle_add(&GtkHostWindow::RunAfterFirstFrame, this);
+  }
+}
+
+gboolean GtkHostWindow::RunAfterFirstFrame(gpointer data) {
+  auto* self = static_cast<GtkHostWindow*>(data);
+  self->after_first_frame_source_ = 0;
+  // A callback may destroy the window; nothing of it is used after them.
+  std::vector<std::function<void()>> waiting = std::move(self->after_first_frame_);
+  self->after_first_frame_.clear();
+  for (std::function<void()>& callback : waiting) callback();
+  return G_SOURCE_REMOVE;
 }
 
 void GtkHostWindow::OnActiveChanged(GObject*, GParamSpec*, gpointer self) {

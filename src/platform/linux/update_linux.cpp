@@ -346,6 +346,7 @@ UpdaterSettings LinuxUpdaterSettings(const std::vector<std::string>& args) {
 }  // namespace
 
 LinuxUpdater::LinuxUpdater(System& host, const std::vector<std::string>& args)
-    : system_(host.files()), updater_(host, system_, http_, LinuxUpdaterSettings(args)) {}
+    : system_(host.files(), library_),
+      updater_(host, system_, library_, LinuxUpdaterSettings(args)) {}
 
 }  // namespace zarn::linux_backend

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "host_core/ports.h"
+#include "platform/linux/update_library_loader.h"
 #include "windows_update/startup_update.h"
-#include "windows_update/update_curl.h"
 #include "windows_update/update_ports.h"
 #include "windows_update/updater.h"
 
@@ -22,7 +22,7 @@ namespace zarn::linux_backend {
 class LinuxUpdateSystem final : public UpdateSystem {
  public:
   // The host's own file port: the updater keeps its files the same way.
-  explicit LinuxUpdateSystem(FilePort& files) : files_(files) {}
+  LinuxUpdateSystem(FilePort& files, UpdateCrypto& crypto) : files_(files), crypto_(crypto) {}
 
   bool Elevated() override;
   Result<std::string> ExecutablePath() override;
@@ -33,6 +33,7 @@ class LinuxUpdateSystem final : public UpdateSystem {
                                                        std::uint64_t max_bytes) override;
   FileTime Now() override;
   Status RandomBytes(std::uint8_t* out, std::size_t size) override;
+  UpdateCrypto& crypto() override { return crypto_; }
   Result<std::unique_ptr<ChildProcess>> Start(
       const std::string& program, const std::vector<std::string>& args,
       const std::vector<std::pair<std::string, std::string>>& environment) override;
@@ -46,6 +47,7 @@ class LinuxUpdateSystem final : public UpdateSystem {
 
  private:
   FilePort& files_;
+  UpdateCrypto& crypto_;
 };
 
 // The service origin the updater checks against: the same setting, read the
@@ -65,8 +67,8 @@ class LinuxUpdater final : public StartupUpdater {
   UpdateController& Controller() override { return updater_; }
 
  private:
+  LoadedUpdateLibrary library_;  // HTTP and crypto, loaded by the first check
   LinuxUpdateSystem system_;
-  CurlHttpClient http_;
   Updater updater_;
 };
 

@@ -1,4 +1,4 @@
-#include "windows_update/update_curl.h"
+#include "update_library/update_curl.h"
 
 #include <curl/curl.h>
 

@@ -1,0 +1,37 @@
+# The executable starts without the updater's HTTP and crypto libraries;
+# they come with the update module it loads on first use:
+# cmake -DPROGRAM=<zarn> -DMODULE=<libzarn-update.so> -P tests/cmake/update_libraries_test.cmake
+# file | libraries it must load | libraries it must not
+set(cases
+  "${PROGRAM}|libgtk-3 libwebkit2gtk-4.1|libcurl libsodium"
+  "${MODULE}|libcurl libsodium|libgtk-3 libwebkit2gtk-4.1")
+set(failed FALSE)
+foreach(case IN LISTS cases)
+  string(REPLACE "|" ";" fields "${case}")
+  list(GET fields 0 file)
+  list(GET fields 1 wanted)
+  list(GET fields 2 unwanted)
+  execute_process(COMMAND ldd "${file}" OUTPUT_VARIABLE listing RESULT_VARIABLE code)
+  if(NOT code EQUAL 0)
+    message(SEND_ERROR "ldd ${file} failed (${code})")
+    set(failed TRUE)
+    continue()
+  endif()
+  string(REPLACE " " ";" wanted "${wanted}")
+  string(REPLACE " " ";" unwanted "${unwanted}")
+  foreach(library IN LISTS wanted)
+    if(NOT listing MATCHES "(^|[ \t/])${library}[.-]")
+      message(SEND_ERROR "${file} does not load ${library}:\n${listing}")
+      set(failed TRUE)
+    endif()
+  endforeach()
+  foreach(library IN LISTS unwanted)
+    if(listing MATCHES "(^|[ \t/])${library}[.-]")
+      message(SEND_ERROR "${file} loads ${library}:\n${listing}")
+      set(failed TRUE)
+    endif()
+  endforeach()
+endforeach()
+if(failed)
+  message(FATAL_ERROR "the update libraries are not where they belong")
+endif()
