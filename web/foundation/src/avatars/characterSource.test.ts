@@ -10,7 +10,7 @@ import type { Picture } from './paint';
 
 const LOOK = [0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0];
 const frogBytes = new Uint8Array([1, 2, 3, 4]);
-const frog = collectionEntry('outfit', 'frog', frogBytes);
+const frog = await collectionEntry('outfit', 'frog', frogBytes);
 
 function spikes(): Picture {
   // One opaque pixel in each of the idle, walk and run rows.

@@ -5,12 +5,12 @@ import { collectionEntry, makeComposer, settle } from './test/composer';
 
 const bytesOf = (seed: number) => new Uint8Array([seed, seed + 1, seed + 2]);
 
-function outfits(count: number) {
+async function outfits(count: number) {
   const catalogue: Record<string, unknown> = {};
-  const sheets: Record<string, Uint8Array> = {};
+  const sheets: Record<string, Uint8Array<ArrayBuffer>> = {};
   for (let index = 0; index < count; index += 1) {
     const bytes = bytesOf(index);
-    catalogue[`outfit:o${index}`] = collectionEntry('outfit', `o${index}`, bytes);
+    catalogue[`outfit:o${index}`] = await collectionEntry('outfit', `o${index}`, bytes);
     sheets[`outfit-o${index}.png`] = bytes;
   }
   return { catalogue, sheets };
@@ -20,7 +20,7 @@ describe('loading collection items', () => {
   it('refuses a sheet whose digest does not match, shows the pixel figure and does not ask again', async () => {
     const good = bytesOf(1);
     const { composer, requests } = makeComposer({
-      catalogue: { 'outfit:frog': collectionEntry('outfit', 'frog', good) },
+      catalogue: { 'outfit:frog': await collectionEntry('outfit', 'frog', good) },
       sheets: { 'outfit-frog.png': bytesOf(2) },
     });
     composer.enableCollections(true);
@@ -34,15 +34,16 @@ describe('loading collection items', () => {
 
   it('tries a failing sheet three times, remembers the failure, and loads again only when retried', async () => {
     const bytes = bytesOf(7);
-    const sheets: Record<string, Uint8Array> = {};
-    const { composer, requests } = makeComposer({ catalogue: { 'pet:corgi': collectionEntry('pet', 'corgi', bytes) }, sheets });
+    const sheets: Record<string, Uint8Array<ArrayBuffer>> = {};
+    const corgi = await collectionEntry('pet', 'corgi', bytes);
+    const { composer, requests } = makeComposer({ catalogue: { 'pet:corgi': corgi }, sheets });
     composer.enableCollections(true);
     composer.collectionCharacter('pet', 'corgi');
     await settle();
     expect(composer.collections.state('pet', 'corgi')).toBe('failed');
     composer.collectionCharacter('pet', 'corgi');
     await settle();
-    const sheetUrl = `/art/office-collections/pet-corgi.png?v=${collectionEntry('pet', 'corgi', bytes).sha256.slice(0, 16)}`;
+    const sheetUrl = `/art/office-collections/pet-corgi.png?v=${corgi.sha256.slice(0, 16)}`;
     expect(requests).toStrictEqual([sheetUrl, sheetUrl, sheetUrl]);
 
     sheets['pet-corgi.png'] = bytes;
@@ -53,7 +54,7 @@ describe('loading collection items', () => {
   });
 
   it('downloads at most two items at a time', async () => {
-    const { catalogue, sheets } = outfits(5);
+    const { catalogue, sheets } = await outfits(5);
     const fixture = makeComposer({ catalogue, sheets, hold: true });
     fixture.composer.enableCollections(true);
     for (let index = 0; index < 5; index += 1) fixture.composer.collectionCharacter('outfit', `o${index}`);
@@ -71,7 +72,7 @@ describe('loading collection items', () => {
   });
 
   it('keeps at most 16 items, dropping the least recently used one that nobody holds', async () => {
-    const { catalogue, sheets } = outfits(CACHE_ENTRIES + 2);
+    const { catalogue, sheets } = await outfits(CACHE_ENTRIES + 2);
     const { composer, kit } = makeComposer({ catalogue, sheets });
     composer.enableCollections(true);
     const release = composer.collections.hold('outfit', 'o0');

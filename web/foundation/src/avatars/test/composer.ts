@@ -1,6 +1,5 @@
 // A composer wired to fixtures: JSON and pictures from tables, collection
 // sheets from a table of bytes, and a log of every address asked for.
-import { createHash } from 'node:crypto';
 import { AvatarComposer, type ComposerOptions } from '../characterSource';
 import { readCatalogue } from '../collections';
 import type { Picture } from '../paint';
@@ -10,7 +9,7 @@ export interface Fixture {
   json?: Record<string, unknown>;
   pictures?: Record<string, Picture>;
   /** Collection sheet bytes by file name; a missing file fails to download. */
-  sheets?: Record<string, Uint8Array>;
+  sheets?: Record<string, Uint8Array<ArrayBuffer>>;
   catalogue?: Record<string, unknown>;
   actors?: Record<string, unknown>;
   studio?: boolean;
@@ -18,19 +17,25 @@ export interface Fixture {
   hold?: boolean;
 }
 
-export function sha256(bytes: Uint8Array): string {
-  return createHash('sha256').update(bytes).digest('hex');
+export async function sha256(bytes: Uint8Array<ArrayBuffer> | ArrayBuffer): Promise<string> {
+  const hash = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+  return Array.from(hash, (byte) => byte.toString(16).padStart(2, '0')).join('');
 }
 
 /** A collection entry with idle, walk and run of one 256-pixel frame per facing. */
-export function collectionEntry(kind: 'outfit' | 'pet', id: string, bytes: Uint8Array, extra: Record<string, unknown> = {}) {
+export async function collectionEntry(
+  kind: 'outfit' | 'pet',
+  id: string,
+  bytes: Uint8Array<ArrayBuffer>,
+  extra: Record<string, unknown> = {},
+) {
   const frames = [[[0, 0, 256, 256, 0, 0]], [[0, 0, 256, 256, 0, 0]], [[0, 0, 256, 256, 0, 0]], [[0, 0, 256, 256, 0, 0]]];
   const action = { fps: 8, loop: true, frames };
   return {
     kind,
     id,
     file: `${kind}-${id}.png`,
-    sha256: sha256(bytes),
+    sha256: await sha256(bytes),
     size: bytes.length,
     actions: { idle: action, walk: action, run: action, wave: { fps: 8, loop: false, frames } },
     ...extra,
@@ -69,7 +74,7 @@ export function makeComposer(fixture: Fixture, overrides: Partial<ComposerOption
         return bytes.slice().buffer;
       },
       decode: () => Promise.resolve({ width: 256, height: 256 } as unknown as Picture),
-      digest: (bytes) => Promise.resolve(sha256(new Uint8Array(bytes))),
+      digest: sha256,
       sleep: () => Promise.resolve(),
     },
     studioLook: () => fixture.studio ?? true,
