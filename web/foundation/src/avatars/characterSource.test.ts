@@ -4,7 +4,7 @@ import type { Animation, Character } from './character';
 import { MANIFEST_URL } from './manifest';
 import { PIXEL_CELL } from './pixelFigure';
 import { SMOOTH_CELL } from './smoothFigure';
-import { collectionEntry, makeComposer, settle } from './test/composer';
+import { collectionEntry, makeComposer } from './test/composer';
 import { fake, pictureWith, tinyManifestJson } from './test/fixtures';
 import type { Picture } from './paint';
 
@@ -28,7 +28,7 @@ const constructorFixture = () => ({
 
 describe('choosing a character', () => {
   it('shows the pixel figure for a collection outfit while collections are off, and nothing while it loads once they are on', async () => {
-    const { composer } = makeComposer({
+    const { composer, settle } = makeComposer({
       ...constructorFixture(),
       catalogue: { 'outfit:frog': frog },
       sheets: { 'outfit-frog.png': frogBytes },
@@ -45,7 +45,7 @@ describe('choosing a character', () => {
   });
 
   it('lets a game character wear its collection outfit with collections off', async () => {
-    const { composer } = makeComposer({ catalogue: { 'outfit:frog': frog }, sheets: { 'outfit-frog.png': frogBytes } });
+    const { composer, settle } = makeComposer({ catalogue: { 'outfit:frog': frog }, sheets: { 'outfit-frog.png': frogBytes } });
     expect(composer.characterFor({ co: 'frog' }, true).animations.size).toBe(0);
     await settle();
     expect(composer.characterFor({ co: 'frog' }, true).worldWidth).toBe(48);
@@ -86,7 +86,7 @@ describe('choosing a character', () => {
   it('remembers a supplied outfit sheet that failed and keeps the smooth figure', async () => {
     const idle = { fps: 5, loop: true, frames: [[[0, 0, 144, 208, 0, 0]]] };
     const actors = { human_hoodie: { actions: { idle, walk: idle, run: idle } } };
-    const { composer, requests } = makeComposer({ actors });
+    const { composer, requests, settle } = makeComposer({ actors });
     expect(composer.characterFor({ os: 7 }, false).cell).toStrictEqual(SMOOTH_CELL);
     await settle();
     expect(composer.characterFor({ os: 7 }, false).cell).toStrictEqual(SMOOTH_CELL);
@@ -97,7 +97,7 @@ describe('choosing a character', () => {
     const idle = { fps: 5, loop: true, frames: [[[10, 0, 30, 40, 50, 60]]] };
     const actors = { human_business: { actions: { idle, walk: idle, run: idle } } };
     const sheet = pictureWith(64, 64, []) as unknown as Picture;
-    const { composer } = makeComposer({ actors, pictures: { '/art/models/human_business.png': sheet } });
+    const { composer, settle } = makeComposer({ actors, pictures: { '/art/models/human_business.png': sheet } });
     composer.characterFor({}, false);
     await settle();
     const character = composer.characterFor({}, false);
@@ -107,7 +107,7 @@ describe('choosing a character', () => {
   });
 
   it('tells subscribers once per task however many things finished', async () => {
-    const { composer } = makeComposer(constructorFixture());
+    const { composer, settle } = makeComposer(constructorFixture());
     let calls = 0;
     const stop = composer.subscribe(() => {
       calls += 1;

@@ -23,6 +23,8 @@ export interface ComposerOptions {
   readonly createCanvas: CanvasFactory;
   readonly kit: TextureKit;
   readonly fetchJson: (url: string) => Promise<unknown>;
+  /** Shares one manifest load between composers (default: a load of its own through `fetchJson`). */
+  readonly loadManifest?: () => Promise<AvatarManifest | null>;
   /** A picture by address; null when it cannot be had. */
   readonly picture: (url: string) => Promise<Picture | null>;
   readonly collections: CollectionsCatalogue;
@@ -64,7 +66,7 @@ export class AvatarComposer implements CharacterSource {
         this.changed();
       },
     });
-    this.loadManifest = manifestLoader(options.fetchJson);
+    this.loadManifest = options.loadManifest ?? manifestLoader(options.fetchJson);
   }
 
   characterFor(av: AvatarRecord, gameCharacter: boolean): Character {
@@ -169,9 +171,9 @@ export class AvatarComposer implements CharacterSource {
     return true;
   }
 
-  /** Draws one idle frame of a look's character, fitted into the canvas (for lists and dialogs). */
-  previewInto(canvas: PaintCanvas, av: AvatarRecord, facing: CharacterFacing, action = 'idle', timeMs = 0): void {
-    const character = this.characterFor(av, false);
+  /** Draws one idle frame of a look's character (or `action` at a time), fitted into the canvas (for lists and dialogs); `forced` shows collection outfits even while collections are off. */
+  previewInto(canvas: PaintCanvas, av: AvatarRecord, facing: CharacterFacing, action = 'idle', timeMs = 0, forced = false): void {
+    const character = this.characterFor(av, forced);
     this.drawFitted(canvas, character, this.frameOf(character, action, facing, timeMs, action === 'idle'));
   }
 

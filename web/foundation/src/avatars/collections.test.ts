@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { CACHE_BYTES, CACHE_ENTRIES } from './collections';
 import { PIXEL_CELL } from './pixelFigure';
-import { collectionEntry, makeComposer, settle } from './test/composer';
+import { collectionEntry, makeComposer } from './test/composer';
 
 const bytesOf = (seed: number) => new Uint8Array([seed, seed + 1, seed + 2]);
 
@@ -19,7 +19,7 @@ async function outfits(count: number) {
 describe('loading collection items', () => {
   it('refuses a sheet whose digest does not match, shows the pixel figure and does not ask again', async () => {
     const good = bytesOf(1);
-    const { composer, requests } = makeComposer({
+    const { composer, requests, settle } = makeComposer({
       catalogue: { 'outfit:frog': await collectionEntry('outfit', 'frog', good) },
       sheets: { 'outfit-frog.png': bytesOf(2) },
     });
@@ -36,7 +36,7 @@ describe('loading collection items', () => {
     const bytes = bytesOf(7);
     const sheets: Record<string, Uint8Array<ArrayBuffer>> = {};
     const corgi = await collectionEntry('pet', 'corgi', bytes);
-    const { composer, requests } = makeComposer({ catalogue: { 'pet:corgi': corgi }, sheets });
+    const { composer, requests, settle } = makeComposer({ catalogue: { 'pet:corgi': corgi }, sheets });
     composer.enableCollections(true);
     composer.collectionCharacter('pet', 'corgi');
     await settle();
@@ -58,12 +58,12 @@ describe('loading collection items', () => {
     const fixture = makeComposer({ catalogue, sheets, hold: true });
     fixture.composer.enableCollections(true);
     for (let index = 0; index < 5; index += 1) fixture.composer.collectionCharacter('outfit', `o${index}`);
-    await settle();
+    await fixture.settle();
     expect(fixture.requests).toHaveLength(2);
     expect(fixture.composer.collections.state('outfit', 'o4')).toBe('queued');
     for (let round = 0; round < 3; round += 1) {
       fixture.release();
-      await settle();
+      await fixture.settle();
     }
     expect(fixture.mostInFlight()).toBe(2);
     expect([0, 1, 2, 3, 4].map((index) => fixture.composer.collections.state('outfit', `o${index}`))).toStrictEqual(
@@ -73,7 +73,7 @@ describe('loading collection items', () => {
 
   it('keeps at most 16 items, dropping the least recently used one that nobody holds', async () => {
     const { catalogue, sheets } = await outfits(CACHE_ENTRIES + 2);
-    const { composer, kit } = makeComposer({ catalogue, sheets });
+    const { composer, kit, settle } = makeComposer({ catalogue, sheets });
     composer.enableCollections(true);
     const release = composer.collections.hold('outfit', 'o0');
     for (let index = 1; index <= CACHE_ENTRIES; index += 1) {

@@ -189,6 +189,7 @@ export class CollectionLoader {
     if (slot?.state !== 'failed') return;
     slot.state = 'idle';
     this.request(key);
+    this.deps.changed();
   }
 
   /** Bytes of the pictures the cache keeps now. */

@@ -147,3 +147,31 @@ export function shadesOf(value: number, kind: string, manifest: AvatarManifest):
 export function lookKey(look: readonly number[]): string {
   return look.join(',');
 }
+
+/** The nearest custom colour slot value to a #rrggbb colour (4 bits per channel). */
+export function customColourOfHex(hex: string): number | null {
+  const match = /^#([0-9a-f]{2})([0-9a-f]{2})([0-9a-f]{2})$/iu.exec(hex);
+  if (match === null) return null;
+  const [r, g, b] = match.slice(1, 4).map((part) => Math.round(Number.parseInt(part, 16) / 17));
+  return customColour(r ?? 0, g ?? 0, b ?? 0);
+}
+
+/** A custom colour slot value as #rrggbb. */
+export function hexOfCustomColour(value: number): string {
+  const bits = value - CUSTOM_MIN;
+  return `#${[(bits >> 8) & 15, (bits >> 4) & 15, bits & 15].map((channel) => (channel * 17).toString(16).padStart(2, '0')).join('')}`;
+}
+
+/** A look with one slot moved `by` steps through `count` choices (a fresh 22-slot list). */
+export function stepSlot(look: readonly number[], slot: number, by: number, count: number): number[] {
+  const next = Array.from({ length: LOOK_SLOTS }, (_, index) => look[index] ?? 0);
+  next[slot] = wrap((next[slot] ?? 0) + by, count);
+  return next;
+}
+
+/** A look with one slot set (a fresh 22-slot list). */
+export function withSlot(look: readonly number[], slot: number, value: number): number[] {
+  const next = Array.from({ length: LOOK_SLOTS }, (_, index) => look[index] ?? 0);
+  next[slot] = value;
+  return next;
+}

@@ -46,6 +46,16 @@ export function makeComposer(fixture: Fixture, overrides: Partial<ComposerOption
   const requests: string[] = [];
   const released: (() => void)[] = [];
   let inFlight = 0;
+  // Downloads and digests not finished yet, so tests can wait for the loader to go quiet.
+  let working = 0;
+  const tracked = async <T>(work: () => Promise<T>): Promise<T> => {
+    working += 1;
+    try {
+      return await work();
+    } finally {
+      working -= 1;
+    }
+  };
   let mostInFlight = 0;
   const kit = fakeKit();
   const composer = new AvatarComposer({
@@ -62,19 +72,20 @@ export function makeComposer(fixture: Fixture, overrides: Partial<ComposerOption
     },
     collections: readCatalogue(fixture.catalogue ?? {}),
     collectionDeps: {
-      fetchBytes: async (url) => {
-        requests.push(url);
-        inFlight += 1;
-        mostInFlight = Math.max(mostInFlight, inFlight);
-        if (fixture.hold === true) await new Promise<void>((resolve) => released.push(resolve));
-        inFlight -= 1;
-        const file = decodeURIComponent(url.replace('/art/office-collections/', '').replace(/\?v=.*$/u, ''));
-        const bytes = fixture.sheets?.[file];
-        if (bytes === undefined) throw new Error('404');
-        return bytes.slice().buffer;
-      },
+      fetchBytes: (url) =>
+        tracked(async () => {
+          requests.push(url);
+          inFlight += 1;
+          mostInFlight = Math.max(mostInFlight, inFlight);
+          if (fixture.hold === true) await new Promise<void>((resolve) => released.push(resolve));
+          inFlight -= 1;
+          const file = decodeURIComponent(url.replace('/art/office-collections/', '').replace(/\?v=.*$/u, ''));
+          const bytes = fixture.sheets?.[file];
+          if (bytes === undefined) throw new Error('404');
+          return bytes.slice().buffer;
+        }),
       decode: () => Promise.resolve({ width: 256, height: 256 } as unknown as Picture),
-      digest: sha256,
+      digest: (bytes) => tracked(() => sha256(bytes)),
       sleep: () => Promise.resolve(),
     },
     studioLook: () => fixture.studio ?? true,
@@ -93,10 +104,13 @@ export function makeComposer(fixture: Fixture, overrides: Partial<ComposerOption
       for (const resolve of released.splice(0)) resolve();
     },
     mostInFlight: () => mostInFlight,
+    /** Waits until no download or digest is running (held downloads excepted) and zero-delay timers have run. */
+    settle: async () => {
+      for (let round = 0; round < 400; round += 1) {
+        await new Promise((resolve) => setTimeout(resolve, 2));
+        if (working - released.length <= 0 && round > 0) break;
+      }
+      await new Promise((resolve) => setTimeout(resolve, 2));
+    },
   };
-}
-
-/** Lets queued promise work and zero-delay timers run. */
-export function settle(): Promise<void> {
-  return new Promise((resolve) => setTimeout(resolve, 5));
 }
