@@ -1,9 +1,10 @@
 import { describe, expect, it } from 'vitest';
 import { composeLook } from './compose';
 import { customColour, customShades, normaliseLook, SLOT } from './look';
-import type { PaintCanvas, Picture } from './paint';
-import { KEY_RAMPS, recolourPixels, recolourTable } from './recolour';
-import { napiCanvas, pictureWith, pixelAt, tinyManifest } from './test/fixtures';
+import { context2d, type PaintCanvas, type Picture } from './paint';
+import { KEY_RAMPS } from './recolour';
+import { ImageData } from '@napi-rs/canvas';
+import { napiCanvas, pictureWith, pixelAt, tinyManifest, tinyManifestJson } from './test/fixtures';
 
 const manifest = tinyManifest();
 const SHEET = [32, 12] as const;
@@ -33,20 +34,33 @@ function lookWith(values: Partial<Record<keyof typeof SLOT, number>>): number[] 
 const at = (x: number, y: number, colour: string) => [x, y, colour] as const;
 
 describe('recolouring', () => {
-  it('replaces key shades by rank and leaves other and transparent pixels alone', () => {
-    const target = [
-      [10, 11, 12],
-      [20, 21, 22],
-    ] as const;
-    const data = new Uint8ClampedArray([
-      ...[0x6e, 0, 0, 255], // primary shade 1 -> target shade 1
-      ...[0xfa, 0, 0, 128], // primary shade 4 -> target has only two shades: its last
-      ...[0, 0xa0, 0, 255], // secondary, not mapped: stays
-      ...[0x3c, 0, 0, 0], // transparent key colour: stays
-      ...[0x6f, 0, 0, 255], // one off the key: stays
+  it('replaces key shades by rank and leaves other and transparent pixels alone', async () => {
+    // A hair palette of two shades: ranks past the second take its last.
+    const twoShades = tinyManifest({ palettes: { ...(tinyManifestJson().palettes as object), hair: [['#0a0b0c', '#141516']] } });
+    const picture = napiCanvas(...SHEET);
+    const paint = context2d(picture);
+    const put = (x: number, rgba: readonly number[]) => {
+      paint.putImageData(new ImageData(new Uint8ClampedArray(rgba), 1, 1), x, 0);
+    };
+    put(0, [0x6e, 0, 0, 255]); // primary shade 1 -> the palette's shade 1
+    put(1, [0xfa, 0, 0, 255]); // primary shade 4 -> the palette's last
+    put(2, [0, 0xa0, 0, 255]); // secondary, not mapped for hair: stays
+    put(3, [0x3c, 0, 0, 0]); // transparent key colour: stays transparent
+    put(4, [0x6f, 0, 0, 255]); // one off the key: stays
+    put(5, [0, 0, 0xd2, 255]); // skin shade 3 -> the skin palette
+    const slots = normaliseLook(lookWith({ hair: 2, hairColor: 0 }), twoShades);
+    const sheet = await composeLook(twoShades, slots, {
+      createCanvas: napiCanvas,
+      picture: (url) => Promise.resolve(url.includes('/hair/spikes.') ? (picture as unknown as Picture) : null),
+    });
+    expect([0, 1, 2, 3, 4, 5].map((x) => pixelAt(sheet, x, 0))).toStrictEqual([
+      [0x14, 0x15, 0x16, 255],
+      [0x14, 0x15, 0x16, 255],
+      [0, 0xa0, 0, 255],
+      [0, 0, 0, 0],
+      [0x6f, 0, 0, 255],
+      [0xf0, 0xc8, 0xa0, 255],
     ]);
-    recolourPixels(data, recolourTable({ primary: target }));
-    expect([...data]).toStrictEqual([20, 21, 22, 255, 20, 21, 22, 128, 0, 0xa0, 0, 255, 0x3c, 0, 0, 0, 0x6f, 0, 0, 255]);
   });
 });
 

@@ -4,7 +4,7 @@
 import { LAYERS, COLOUR_SLOTS, SLOT, shadesOf, type LayerSpec, type Ramp } from './look';
 import { SHEET_COLUMNS, type AvatarManifest, type PartEntry } from './manifest';
 import { context2d, type Box, type CanvasFactory, type PaintCanvas, type Picture, type Rgb } from './paint';
-import { recolourPixels, recolourTable } from './recolour';
+import { recolourTable } from './recolour';
 
 export interface ComposeDeps {
   readonly createCanvas: CanvasFactory;
@@ -80,6 +80,50 @@ async function firstPicture(deps: ComposeDeps, manifest: AvatarManifest, layer: 
   return null;
 }
 
+/** A picture's pixels over `area` (drawn through a scratch canvas, as pictures may be bitmaps). */
+function pixelsOf(picture: Picture, area: Box, scratch: PaintCanvas): Uint8ClampedArray {
+  const paint = context2d(scratch);
+  paint.clearRect(0, 0, area.w, area.h);
+  paint.drawImage(picture, -area.x, -area.y);
+  return paint.getImageData(0, 0, area.w, area.h).data;
+}
+
+// Source-over of one recoloured layer onto the sheet's pixels; `mask` (the
+// hat's hair mask) first takes its alpha away from the layer.
+function stackLayer(
+  target: Uint8ClampedArray,
+  layer: Uint8ClampedArray,
+  recolour: ReadonlyMap<number, Rgb>,
+  mask: Uint8ClampedArray | null,
+): void {
+  for (let at = 0; at < layer.length; at += 4) {
+    let alpha = layer[at + 3] ?? 0;
+    if (alpha === 0) continue;
+    if (mask !== null) alpha = Math.round((alpha * (255 - (mask[at + 3] ?? 0))) / 255);
+    if (alpha === 0) continue;
+    let r = layer[at] ?? 0;
+    let g = layer[at + 1] ?? 0;
+    let b = layer[at + 2] ?? 0;
+    const swap = recolour.get((r << 16) | (g << 8) | b);
+    if (swap !== undefined) [r, g, b] = swap;
+    const below = target[at + 3] ?? 0;
+    if (alpha === 255 || below === 0) {
+      target[at] = r;
+      target[at + 1] = g;
+      target[at + 2] = b;
+      target[at + 3] = alpha;
+      continue;
+    }
+    const a = alpha / 255;
+    const d = (below / 255) * (1 - a);
+    const out = a + d;
+    target[at] = Math.round((r * a + (target[at] ?? 0) * d) / out);
+    target[at + 1] = Math.round((g * a + (target[at + 1] ?? 0) * d) / out);
+    target[at + 2] = Math.round((b * a + (target[at + 2] ?? 0) * d) / out);
+    target[at + 3] = Math.round(out * 255);
+  }
+}
+
 /** The sheet of a normalised look (or the `rect` part of it), smoothing off. */
 export async function composeLook(manifest: AvatarManifest, slots: readonly number[], deps: ComposeDeps, rect?: Box): Promise<PaintCanvas> {
   const [sheetWidth, sheetHeight] = sheetSize(manifest);
@@ -88,30 +132,17 @@ export async function composeLook(manifest: AvatarManifest, slots: readonly numb
   const pictures = await Promise.all(plan.layers.map((layer) => firstPicture(deps, manifest, layer.layer, layer.names)));
   const mask = plan.hairMask === null ? null : await deps.picture(partUrl(manifest, 'hat', plan.hairMask));
 
+  // Layers are stacked in one pixel buffer: one read per picture and one write for the sheet.
   const result = deps.createCanvas(area.w, area.h);
   const target = context2d(result);
-  target.imageSmoothingEnabled = false;
+  const sheet = target.createImageData(area.w, area.h);
   const scratch = deps.createCanvas(area.w, area.h);
-  const work = context2d(scratch);
-  work.imageSmoothingEnabled = false;
+  const maskPixels = mask === null ? null : pixelsOf(mask, area, scratch);
   plan.layers.forEach((layer, index) => {
     const picture = pictures[index];
     if (picture === null || picture === undefined) return;
-    work.globalCompositeOperation = 'source-over';
-    work.clearRect(0, 0, area.w, area.h);
-    work.drawImage(picture, -area.x, -area.y);
-    if (layer.recolour.size > 0) {
-      const pixels = work.getImageData(0, 0, area.w, area.h);
-      recolourPixels(pixels.data, layer.recolour);
-      work.putImageData(pixels, 0, 0);
-    }
-    // The hat's mask cuts the hair (front and back) under it.
-    if (mask !== null && layer.layer === 'hair') {
-      work.globalCompositeOperation = 'destination-out';
-      work.drawImage(mask, -area.x, -area.y);
-      work.globalCompositeOperation = 'source-over';
-    }
-    target.drawImage(scratch as CanvasImageSource, 0, 0);
+    stackLayer(sheet.data, pixelsOf(picture, area, scratch), layer.recolour, layer.layer === 'hair' ? maskPixels : null);
   });
+  target.putImageData(sheet, 0, 0);
   return result;
 }

@@ -21,16 +21,3 @@ export function recolourTable(map: RecolourMap): Map<number, Rgb> {
   }
   return table;
 }
-
-/** Recolours RGBA pixels in place; transparent pixels and colours outside the key ramps stay. */
-export function recolourPixels(data: Uint8ClampedArray, table: ReadonlyMap<number, Rgb>): void {
-  if (table.size === 0) return;
-  for (let at = 0; at < data.length; at += 4) {
-    if ((data[at + 3] ?? 0) === 0) continue;
-    const target = table.get(((data[at] ?? 0) << 16) | ((data[at + 1] ?? 0) << 8) | (data[at + 2] ?? 0));
-    if (target === undefined) continue;
-    data[at] = target[0];
-    data[at + 1] = target[1];
-    data[at + 2] = target[2];
-  }
-}
