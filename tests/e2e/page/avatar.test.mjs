@@ -6,12 +6,26 @@ import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
+import { serveAvatarArt } from './avatarArt.mjs';
 import { launchChromium, watchPage } from './browser.mjs';
 import { repoRoot, requireBundle, startService } from './service.mjs';
 
 requireBundle();
 
-const SCREENSHOT = join(repoRoot, 'build', 'artifacts', 'avatar-editor.png');
+const ARTIFACTS = join(repoRoot, 'build', 'artifacts');
+
+// Opaque pixels of a canvas, and whether one of them has this colour.
+function canvasPixels(canvas, [r, g, b]) {
+  const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+  let opaque = 0;
+  let found = false;
+  for (let at = 0; at < data.length; at += 4) {
+    if (data[at + 3] === 0) continue;
+    opaque += 1;
+    if (data[at] === r && data[at + 1] === g && data[at + 2] === b) found = true;
+  }
+  return { opaque, found };
+}
 
 describe('the avatar dialog', () => {
   let browser;
@@ -19,8 +33,9 @@ describe('the avatar dialog', () => {
   const seen = [];
 
   // Joins the open office and shows it; records the greeting's roster.
-  async function enter(name) {
+  async function enter(name, { art = false } = {}) {
     const context = await browser.newContext({ viewport: { width: 1100, height: 900 } });
+    if (art) await serveAvatarArt(context);
     const joined = await context.request.post(`${service.url}/api/join`, { data: { name } });
     assert.equal(joined.status(), 200, `${name} joins the open office`);
     const { id } = await joined.json();
@@ -82,18 +97,10 @@ describe('the avatar dialog', () => {
 
     // Let the walk cycle draw, then keep a picture of the dialog.
     await ann.page.waitForTimeout(400);
-    const drawn = await dialog
-      .locator('canvas')
-      .first()
-      .evaluate((canvas) => {
-        const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-        let opaque = 0;
-        for (let at = 3; at < data.length; at += 4) if (data[at] > 0) opaque += 1;
-        return opaque;
-      });
-    assert.ok(drawn > 100, `the front preview shows a figure (${drawn} opaque pixels)`);
-    mkdirSync(join(repoRoot, 'build', 'artifacts'), { recursive: true });
-    await dialog.screenshot({ path: SCREENSHOT });
+    const { opaque } = await dialog.locator('canvas').first().evaluate(canvasPixels, [0, 0, 0]);
+    assert.ok(opaque > 100, `the front preview shows a figure (${opaque} opaque pixels)`);
+    mkdirSync(ARTIFACTS, { recursive: true });
+    await dialog.screenshot({ path: join(ARTIFACTS, detailed ? 'avatar-editor-service-art.png' : 'avatar-editor-fallback.png') });
 
     const saved = ann.page.waitForResponse(
       (response) => new URL(response.url()).pathname === '/api/profile' && response.request().method() === 'PUT',
@@ -126,5 +133,50 @@ describe('the avatar dialog', () => {
       assert.deepEqual(errors, [], `${name}: no page errors`);
       t.diagnostic(`${name}: missing art ${[...new Set(missing)].join(', ') || 'none'}`);
     }
+  });
+  it('with an avatar manifest the dialog edits the constructor look, recolours it live and saves it whole', async () => {
+    const cleo = await enter('Cleo', { art: true });
+    await cleo.page.getByRole('button', { name: 'Profile' }).click();
+    await cleo.page.getByRole('button', { name: 'Change your look' }).click();
+    const dialog = cleo.page.getByRole('dialog', { name: 'Edit avatar' });
+    await dialog.getByRole('button', { name: 'Next: Haircut' }).click();
+    await dialog.getByRole('button', { name: 'Next: Top' }).click();
+    // A custom colour: #ff8800 is 12-bit (15, 8, 0), drawn as its base shade where the top has key shade 3.
+    await dialog.getByLabel('Top colour: your own colour').fill('#ff8800');
+    const front = dialog.locator('canvas').first();
+    await cleo.page.waitForFunction(
+      ([canvas, colour]) => {
+        const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        for (let at = 0; at < data.length; at += 4)
+          if (data[at] === colour[0] && data[at + 1] === colour[1] && data[at + 2] === colour[2] && data[at + 3] === 255) return true;
+        return false;
+      },
+      [await front.elementHandle(), [255, 136, 0]],
+    );
+    for (const facing of [1, 2, 3]) {
+      const { opaque } = await dialog.locator('canvas').nth(facing).evaluate(canvasPixels, [0, 0, 0]);
+      assert.ok(opaque > 100, `facing ${facing} shows the composed look`);
+    }
+    await cleo.page.waitForTimeout(300);
+    mkdirSync(ARTIFACTS, { recursive: true });
+    await dialog.screenshot({ path: join(ARTIFACTS, 'avatar-editor.png') });
+
+    const saved = cleo.page.waitForResponse(
+      (response) => new URL(response.url()).pathname === '/api/profile' && response.request().method() === 'PUT',
+    );
+    await dialog.getByRole('button', { name: 'Done' }).click();
+    assert.equal((await saved).status(), 204);
+    const look = (await saved).request().postDataJSON().avatar.lk;
+    assert.equal(look.length, 22);
+    // Hair 1 (cap), top 1 (vest), top colour the custom 64 + 15 × 256 + 8 × 16, face parts defaulted.
+    assert.deepEqual([look[1], look[4], look[5], look[17], look[19]], [1, 1, 4032, 0, 0]);
+
+    await cleo.page.reload();
+    await cleo.page.getByRole('button', { name: 'Enter without devices' }).click();
+    await cleo.page.locator('.people-list li', { hasText: 'Cleo' }).waitFor();
+    const dan = await enter('Dan');
+    const cleoInRoster = dan.greetings[0]?.roster.find((person) => person.id === cleo.id);
+    assert.deepEqual(cleoInRoster?.av.lk, look);
+    for (const person of [cleo, dan]) assert.deepEqual(person.watched.errors, [], 'no page errors with the art served');
   });
 });
