@@ -174,7 +174,7 @@ describe('the avatar dialog', () => {
     await cleo.page.reload();
     await cleo.page.getByRole('button', { name: 'Enter without devices' }).click();
     await cleo.page.locator('.people-list li', { hasText: 'Cleo' }).waitFor();
-    const dan = await enter('Dan');
+    const dan = await enter('Dan', { art: true });
     const cleoInRoster = dan.greetings[0]?.roster.find((person) => person.id === cleo.id);
     assert.deepEqual(cleoInRoster?.av.lk, look);
     for (const person of [cleo, dan]) assert.deepEqual(person.watched.errors, [], 'no page errors with the art served');

@@ -65,6 +65,14 @@ const SHAPES = {
     ['secondary', 1, 13, 8, 2, 1],
   ],
   'mouth/smile': () => [['skin', 1, 11, 10, 2, 1]],
+  'brows/soft': () => [
+    ['primary', 1, 10, 7, 1, 1],
+    ['primary', 1, 13, 7, 1, 1],
+  ],
+  'face/default': () => [
+    ['skin', 4, 9, 9, 1, 1],
+    ['skin', 4, 14, 9, 1, 1],
+  ],
   'bottom/trousers': (step) => [
     ['primary', 2, 8, 20, 8, 3],
     ['primary', 2, 8 - step, 23, 3, 5],
