@@ -1,5 +1,6 @@
 // The "Outfit" and "Pet" tabs: the collection items the member may wear,
 // as thumbnails; a chosen item that is still loading or failed says so.
+import { useEffect, useRef } from 'react';
 import type { AvatarComposer } from '../avatars/characterSource';
 import { thumbnailUrl, type CollectionKind } from '../avatars/collections';
 import { hasKey, translate } from '../i18n/locale';
@@ -18,6 +19,43 @@ export function wardrobeItems(kind: CollectionKind, draft: Avatar): string[] {
   return items;
 }
 
+// The outfit and the pet together, as they will stand, animated.
+function WardrobePicture({
+  characters,
+  outfit,
+  pet,
+}: {
+  readonly characters: AvatarComposer;
+  readonly outfit?: string;
+  readonly pet?: string;
+}) {
+  const canvas = useRef<HTMLCanvasElement>(null);
+  useEffect(() => {
+    let frame = 0;
+    const start = performance.now();
+    const draw = (now: number) => {
+      const node = canvas.current;
+      // A canvas without a 2D context (a test document) shows nothing.
+      if (node?.getContext('2d') != null) characters.drawWardrobe(node, outfit, pet, now - start);
+      frame = requestAnimationFrame(draw);
+    };
+    frame = requestAnimationFrame(draw);
+    return () => {
+      cancelAnimationFrame(frame);
+    };
+  }, [characters, outfit, pet]);
+  return (
+    <canvas
+      ref={canvas}
+      className="avatar-wardrobe-picture"
+      width={256}
+      height={256}
+      role="img"
+      aria-label={translate('avatar.wardrobePreview')}
+    />
+  );
+}
+
 export function AvatarWardrobe({
   kind,
   characters,
@@ -33,6 +71,11 @@ export function AvatarWardrobe({
   const items = wardrobeItems(kind, draft);
   return (
     <div className="avatar-wardrobe">
+      <WardrobePicture
+        characters={characters}
+        {...(draft.co !== '' ? { outfit: draft.co } : {})}
+        {...(draft.cp !== undefined ? { pet: draft.cp } : {})}
+      />
       {items.length === 0 && <p className="avatar-note">{translate('avatar.noPets')}</p>}
       <div className="avatar-items" role="radiogroup" aria-label={translate(`avatar.tab.${kind}`)}>
         {items.map((id) => {

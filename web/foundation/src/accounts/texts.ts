@@ -80,6 +80,7 @@ export const accountsTexts = {
   'avatar.retryArt': ['Retry artwork', 'Загрузить рисунки снова'],
   'avatar.putPetAway': ['Put pet away', 'Убрать питомца'],
   'avatar.noPets': ['No pets yet.', 'Питомцев пока нет.'],
+  'avatar.wardrobePreview': ['Your outfit and pet', 'Ваш наряд и питомец'],
   'collection.outfit.frog': ['Frog', 'Лягушка'],
   'auth.login.title': ['Sign in', 'Вход'],
   'auth.register.title': ['Create an account', 'Регистрация'],

@@ -26,6 +26,34 @@ const constructorFixture = () => ({
   pictures: { '/art/avatar/parts/hair/spikes.png': spikes() },
 });
 
+describe('the wardrobe picture', () => {
+  it('stands the outfit beside the pet at 4.7 times their map sizes, or alone in the middle', async () => {
+    const petBytes = new Uint8Array([5, 6]);
+    const { composer, kit, settle } = makeComposer({
+      catalogue: { 'outfit:frog': frog, 'pet:corgi': await collectionEntry('pet', 'corgi', petBytes) },
+      sheets: { 'outfit-frog.png': frogBytes, 'pet-corgi.png': petBytes },
+    });
+    const drawn: number[][] = [];
+    kit.draw = (_paint, _texture, x, y, scale) => {
+      drawn.push([x, y, scale].map((n) => Math.round(n * 1000) / 1000));
+    };
+    const canvas = pictureWith(256, 256, []);
+    composer.drawWardrobe(canvas, 'frog', 'corgi', 0);
+    expect(drawn).toStrictEqual([]);
+    await settle();
+    composer.drawWardrobe(canvas, 'frog', 'corgi', 0);
+    composer.drawWardrobe(canvas, 'frog', undefined, 0);
+    const outfit = (48 * 4.7) / 256;
+    const pet = (40 * 4.7) / 256;
+    const round = (n: number) => Math.round(n * 1000) / 1000;
+    expect(drawn).toStrictEqual([
+      [round(86 - 128 * outfit), round(204 - 240 * outfit), round(outfit)],
+      [round(184 - 128 * pet), round(213 - 240 * pet), round(pet)],
+      [round(128 - 128 * outfit), round(204 - 240 * outfit), round(outfit)],
+    ]);
+  });
+});
+
 describe('choosing a character', () => {
   it('shows the pixel figure for a collection outfit while collections are off, and nothing while it loads once they are on', async () => {
     const { composer, settle } = makeComposer({

@@ -44,6 +44,8 @@ const SUPPLIED_ANCHOR = [72, 192] as const;
 
 type Pending<T> = { readonly state: 'loading' } | { readonly state: 'failed' } | { readonly state: 'ready'; readonly value: T };
 
+const WARDROBE_ZOOM = 4.7;
+
 const EMPTY_CHARACTER: Character = { animations: new Map(), cell: [1, 1], anchor: [0, 0], worldWidth: 0 };
 
 export class AvatarComposer implements CharacterSource {
@@ -175,6 +177,26 @@ export class AvatarComposer implements CharacterSource {
   previewInto(canvas: PaintCanvas, av: AvatarRecord, facing: CharacterFacing, action = 'idle', timeMs = 0, forced = false): void {
     const character = this.characterFor(av, forced);
     this.drawFitted(canvas, character, this.frameOf(character, action, facing, timeMs, action === 'idle'));
+  }
+
+  /**
+   * The wardrobe picture of a 256 × 256 canvas: the outfit's idle frame at
+   * 4.7 times its map size standing at (86, 204) beside a pet, or at
+   * (128, 204) alone, and the pet at (184, 213). Items still loading are left out.
+   */
+  drawWardrobe(canvas: PaintCanvas, outfit: string | undefined, pet: string | undefined, timeMs: number): void {
+    const paint = context2d(canvas);
+    paint.clearRect(0, 0, canvas.width, canvas.height);
+    paint.imageSmoothingEnabled = false;
+    const petCharacter = pet === undefined || pet === '' ? null : this.collections.character('pet', pet, true);
+    const outfitCharacter = outfit === undefined || outfit === '' ? null : this.collections.character('outfit', outfit, true);
+    const place = (character: Character, x: number, y: number) => {
+      const scale = (character.worldWidth * WARDROBE_ZOOM) / character.cell[0];
+      const texture = this.frameOf(character, 'idle', 0, timeMs, false);
+      this.options.kit.draw(paint, texture, x - character.anchor[0] * scale, y - character.anchor[1] * scale, scale);
+    };
+    if (outfitCharacter !== null) place(outfitCharacter, petCharacter === null ? 128 : 86, 204);
+    if (petCharacter !== null) place(petCharacter, 184, 213);
   }
 
   /** Draws a frame with the character's feet at the bottom centre, as large as fits in whole steps where it can. */
