@@ -69,6 +69,7 @@ export function browserOptions(kit: TextureKit, options: Partial<ComposerOptions
     defer: (callback) => {
       setTimeout(callback, 0);
     },
+    pause: () => new Promise((resolve) => setTimeout(resolve, 0)),
     ...options,
   };
 }

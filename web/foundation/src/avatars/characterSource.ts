@@ -37,6 +37,8 @@ export interface ComposerOptions {
   readonly actor: (name: string) => unknown;
   /** Runs a callback after the current task. */
   readonly defer: (callback: () => void) => void;
+  /** Yields to the page between the layers of a composition (none: compose in one go). */
+  readonly pause?: () => Promise<void>;
 }
 
 const SUPPLIED_CELL = [144, 208] as const;

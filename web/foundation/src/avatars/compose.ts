@@ -10,6 +10,8 @@ export interface ComposeDeps {
   readonly createCanvas: CanvasFactory;
   /** A part picture by address; null when it is missing (it is then skipped). */
   readonly picture: (url: string) => Promise<Picture | null>;
+  /** Lets the page breathe between layers (a long sheet is many milliseconds per layer). */
+  readonly pause?: () => Promise<void>;
 }
 
 const INVISIBLE = new Set(['none', 'bald']);
@@ -138,11 +140,12 @@ export async function composeLook(manifest: AvatarManifest, slots: readonly numb
   const sheet = target.createImageData(area.w, area.h);
   const scratch = deps.createCanvas(area.w, area.h);
   const maskPixels = mask === null ? null : pixelsOf(mask, area, scratch);
-  plan.layers.forEach((layer, index) => {
+  for (const [index, layer] of plan.layers.entries()) {
     const picture = pictures[index];
-    if (picture === null || picture === undefined) return;
+    if (picture === null || picture === undefined) continue;
     stackLayer(sheet.data, pixelsOf(picture, area, scratch), layer.recolour, layer.layer === 'hair' ? maskPixels : null);
-  });
+    await deps.pause?.();
+  }
   target.putImageData(sheet, 0, 0);
   return result;
 }
