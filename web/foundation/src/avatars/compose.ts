@@ -1,7 +1,7 @@
 // Composing a constructor look: each layer's part picture recoloured from
 // the look's colours and stacked in the manifest's order into one sheet
 // (column = frame, row = action × facings + facing).
-import { LAYERS, COLOUR_SLOTS, SLOT, shadesOf, type LayerSpec, type Ramp } from './look';
+import { LAYERS, COLOUR_SLOTS, SLOT, shadesOf, type LayerRule, type Ramp } from './look';
 import { SHEET_COLUMNS, type AvatarManifest, type PartEntry } from './manifest';
 import { context2d, type Box, type CanvasFactory, type PaintCanvas, type Picture, type Rgb } from './paint';
 import { recolourTable } from './recolour';
@@ -34,9 +34,9 @@ function partOf(manifest: AvatarManifest, layer: string, index: number): PartEnt
   return manifest.parts.get(layer)?.[index];
 }
 
-function colourMap(spec: LayerSpec, slots: readonly number[], manifest: AvatarManifest): Map<number, Rgb> {
+function colourMap(rule: LayerRule, slots: readonly number[], manifest: AvatarManifest): Map<number, Rgb> {
   const map: Partial<Record<Ramp, readonly Rgb[]>> = {};
-  for (const [ramp, slot] of Object.entries(spec.recolour) as [Ramp, keyof typeof SLOT][]) {
+  for (const [ramp, slot] of Object.entries(rule.recolour) as [Ramp, keyof typeof SLOT][]) {
     map[ramp] = shadesOf(slots[SLOT[slot]] ?? 0, COLOUR_SLOTS[slot] ?? 'cloth', manifest);
   }
   return recolourTable(map);
@@ -45,9 +45,9 @@ function colourMap(spec: LayerSpec, slots: readonly number[], manifest: AvatarMa
 /** What to draw for a normalised look: the layers in drawing order with their picture names (first that loads wins). */
 export function planLook(manifest: AvatarManifest, slots: readonly number[]) {
   const chosen = new Map<string, PartEntry>();
-  for (const spec of LAYERS) {
-    const part = partOf(manifest, spec.id, slots[SLOT[spec.part]] ?? 0);
-    if (part !== undefined) chosen.set(spec.id, part);
+  for (const rule of LAYERS) {
+    const part = partOf(manifest, rule.id, slots[SLOT[rule.part]] ?? 0);
+    if (part !== undefined) chosen.set(rule.id, part);
   }
   if (chosen.get('top')?.coversBottom === true) chosen.delete('bottom');
   const body = chosen.get('body')?.id;
@@ -55,19 +55,19 @@ export function planLook(manifest: AvatarManifest, slots: readonly number[]) {
 
   const layers: LayerPlan[] = [];
   const hair = chosen.get('hair');
-  const hairSpec = LAYERS.find((spec) => spec.id === 'hair');
-  if (hair?.back === true && hairSpec !== undefined && !INVISIBLE.has(hair.id)) {
-    layers.push({ layer: 'hair', names: [`${hair.id}__back`], recolour: colourMap(hairSpec, slots, manifest) });
+  const hairRule = LAYERS.find((rule) => rule.id === 'hair');
+  if (hair?.back === true && hairRule !== undefined && !INVISIBLE.has(hair.id)) {
+    layers.push({ layer: 'hair', names: [`${hair.id}__back`], recolour: colourMap(hairRule, slots, manifest) });
   }
   for (const layer of manifest.order) {
-    const spec = LAYERS.find((candidate) => candidate.id === layer);
+    const rule = LAYERS.find((candidate) => candidate.id === layer);
     const part = chosen.get(layer);
-    if (spec === undefined || part === undefined || INVISIBLE.has(part.id)) continue;
+    if (rule === undefined || part === undefined || INVISIBLE.has(part.id)) continue;
     const name = part.perShape && body !== undefined ? `${part.id}__${body}` : part.id;
     // A missing body or face picture uses the first part of its layer.
     const fallback = layer === 'body' || layer === 'face' ? firstOf(layer) : undefined;
     const names = fallback !== undefined && fallback !== part.id ? [name, fallback] : [name];
-    layers.push({ layer, names, recolour: colourMap(spec, slots, manifest) });
+    layers.push({ layer, names, recolour: colourMap(rule, slots, manifest) });
   }
   const hat = chosen.get('hat');
   const hairMask = hat?.hairMask === true ? `${hat.id}__hair_mask` : null;

@@ -36,7 +36,7 @@ export type SlotName = keyof typeof SLOT;
 
 export type Ramp = 'primary' | 'secondary' | 'skin';
 
-export interface LayerSpec {
+export interface LayerRule {
   readonly id: string;
   readonly group: 'face' | 'hair' | 'clothes' | 'extras';
   readonly part: SlotName;
@@ -44,7 +44,7 @@ export interface LayerSpec {
   readonly recolour: Readonly<Partial<Record<Ramp, SlotName>>>;
 }
 
-export const LAYERS: readonly LayerSpec[] = [
+export const LAYERS: readonly LayerRule[] = [
   { id: 'body', group: 'face', part: 'body', recolour: { skin: 'skin' } },
   { id: 'eyes', group: 'face', part: 'eyes', recolour: { secondary: 'eyeColor', skin: 'skin' } },
   { id: 'brows', group: 'face', part: 'brows', recolour: { primary: 'hairColor', skin: 'skin' } },
