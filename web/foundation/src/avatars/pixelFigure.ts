@@ -231,9 +231,6 @@ export function drawPixelFigure(look: BasicLook, createCanvas: CanvasFactory): P
     front(paint, c, look.hairStyle, step, false);
     paint.translate(0, height);
     side(paint, c, look.hairStyle, step);
-    paint.translate(width, height);
-    paint.scale(-1, 1);
-    side(paint, c, look.hairStyle, step);
     paint.restore();
     paint.save();
     paint.translate(step * width, height * 3);
@@ -241,5 +238,15 @@ export function drawPixelFigure(look: BasicLook, createCanvas: CanvasFactory): P
     paint.restore();
   }
   outlineCells(paint, sheet.width, sheet.height, PIXEL_CELL);
+  // The right row is the finished left row mirrored (outline included).
+  const left = createCanvas(width * COLUMNS, height);
+  context2d(left).drawImage(sheet as CanvasImageSource, 0, height, width * COLUMNS, height, 0, 0, width * COLUMNS, height);
+  for (let step = 0; step < COLUMNS; step += 1) {
+    paint.save();
+    paint.translate((step + 1) * width, height * 2);
+    paint.scale(-1, 1);
+    paint.drawImage(left as CanvasImageSource, step * width, 0, width, height, 0, 0, width, height);
+    paint.restore();
+  }
   return sheet;
 }
