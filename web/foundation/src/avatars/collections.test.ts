@@ -1,4 +1,4 @@
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { CACHE_BYTES, CACHE_ENTRIES } from './collections';
 import { PIXEL_CELL } from './pixelFigure';
 import { collectionEntry, makeComposer } from './test/composer';
@@ -51,6 +51,27 @@ describe('loading collection items', () => {
     expect(await composer.collections.wait('pet', 'corgi')).toBe(true);
     expect(composer.collectionCharacter('pet', 'corgi')?.worldWidth).toBe(40);
     expect(requests).toHaveLength(4);
+  });
+
+  it('gives up waiting for an item after 2.5 seconds, and answers at once for one that is loaded', async () => {
+    const { catalogue, sheets } = await outfits(1);
+    const slow = makeComposer({ catalogue, sheets, hold: true });
+    vi.useFakeTimers();
+    try {
+      let answer: boolean | undefined;
+      void slow.composer.collections.wait('outfit', 'o0', true).then((loaded) => {
+        answer = loaded;
+      });
+      await vi.advanceTimersByTimeAsync(2499);
+      expect(answer).toBeUndefined();
+      await vi.advanceTimersByTimeAsync(1);
+      expect(answer).toBe(false);
+    } finally {
+      vi.useRealTimers();
+    }
+    const quick = makeComposer({ catalogue, sheets });
+    expect(await quick.composer.collections.wait('outfit', 'o0', true)).toBe(true);
+    expect(await quick.composer.collections.wait('outfit', 'missing', true)).toBe(false);
   });
 
   it('downloads at most two items at a time', async () => {
