@@ -71,11 +71,15 @@ export function AvatarWardrobe({
   const items = wardrobeItems(kind, draft);
   return (
     <div className="avatar-wardrobe">
-      <WardrobePicture
-        characters={characters}
-        {...(draft.co !== '' ? { outfit: draft.co } : {})}
-        {...(draft.cp !== undefined ? { pet: draft.cp } : {})}
-      />
+      {/* Only items the collections catalogue has can be drawn. */}
+      {(characters.collections.entry('outfit', draft.co) !== undefined ||
+        (draft.cp !== undefined && characters.collections.entry('pet', draft.cp) !== undefined)) && (
+        <WardrobePicture
+          characters={characters}
+          {...(draft.co !== '' ? { outfit: draft.co } : {})}
+          {...(draft.cp !== undefined ? { pet: draft.cp } : {})}
+        />
+      )}
       {items.length === 0 && <p className="avatar-note">{translate('avatar.noPets')}</p>}
       <div className="avatar-items" role="radiogroup" aria-label={translate(`avatar.tab.${kind}`)}>
         {items.map((id) => {
