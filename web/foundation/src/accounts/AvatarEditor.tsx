@@ -1,52 +1,17 @@
-// The own avatar on the entry screen: a small pixel figure in the basic
-// palettes and, on request, steppers for its colours and hair style. The
-// office draws the full character (the avatar composer); this is the look
-// a visitor picks before entering.
-import { useId, useState } from 'react';
-import type { AvatarRecord } from '@zarn/contract';
+// The own avatar on the entry screen and in the profile: a small figure in
+// the basic palettes and "Change your look", which opens the avatar dialog.
+// The office draws the full character (the avatar composer).
+import { useState } from 'react';
+import type { AvatarComposer } from '../avatars/characterSource';
+import { previewCharacters } from '../avatars/previewCharacters';
+import { colourIn, HAIR, HAIR_STYLES, indexIn, SHIRT, SKIN, TROUSERS } from '../avatars/palettes';
 import { translate } from '../i18n/locale';
 import type { AppStore } from '../store/appStore';
 import type { Avatar } from '../store/records';
+import { AvatarDialog } from './AvatarDialog';
+import { avatarRecord } from './avatarRecord';
 
-export const SKIN = ['#f8d8b8', '#ecc09a', '#d09868', '#a87048', '#7c4e30', '#523222'] as const;
-export const HAIR = ['#3c2e48', '#5a3a28', '#8a5a30', '#e0b040', '#c04830', '#9a9aa8', '#3868b8', '#b04ca8'] as const;
-export const SHIRT = ['#e05048', '#f0a038', '#f0d848', '#58c068', '#38c0b0', '#4890e0', '#8860d0', '#f0f0f4'] as const;
-export const TROUSERS = ['#38405c', '#4a5a7a', '#7a5232', '#3d5a3d', '#5a3a5a', '#8a8a98', '#b08a5a', '#26262e'] as const;
-export const HAIR_STYLES = 6;
-
-type Part = 'sk' | 'hs' | 'hc' | 'sh' | 'pa';
-
-const PART_SIZES: Readonly<Record<Part, number>> = {
-  sk: SKIN.length,
-  hs: HAIR_STYLES,
-  hc: HAIR.length,
-  sh: SHIRT.length,
-  pa: TROUSERS.length,
-};
-
-const PARTS: readonly Part[] = ['sk', 'hs', 'hc', 'sh', 'pa'];
-
-// Out-of-range indices fall back to index 0.
-function indexIn(value: unknown, size: number): number {
-  return typeof value === 'number' && Number.isInteger(value) && value >= 0 && value < size ? value : 0;
-}
-
-function colour(palette: readonly string[], value: unknown): string {
-  return palette[indexIn(value, palette.length)] ?? palette[0] ?? '#000';
-}
-
-// The fields of the avatar that the service takes (it refuses others).
-export function avatarRecord(avatar: Avatar): AvatarRecord {
-  const record: { -readonly [K in keyof AvatarRecord]: AvatarRecord[K] } = {};
-  for (const field of ['sk', 'hs', 'hc', 'sh', 'pa', 'os', 'pt'] as const) {
-    const value = avatar[field];
-    if (typeof value === 'number' && Number.isInteger(value)) record[field] = value;
-  }
-  if (typeof avatar.co === 'string' && avatar.co !== '') record.co = avatar.co;
-  if (typeof avatar.cp === 'string' && avatar.cp !== '') record.cp = avatar.cp;
-  if (Array.isArray(avatar.lk) && avatar.lk.every((value) => typeof value === 'number')) record.lk = avatar.lk;
-  return record;
-}
+export { avatarRecord } from './avatarRecord';
 
 // Hair shapes by style: rectangles [x, y, width, height] on a 12 × 16 grid.
 const HAIR_SHAPES: readonly (readonly (readonly [number, number, number, number])[])[] = [
@@ -74,10 +39,10 @@ const HAIR_SHAPES: readonly (readonly (readonly [number, number, number, number]
 ];
 
 export function AvatarPreview({ avatar, size = 96 }: { readonly avatar: Avatar; readonly size?: number }) {
-  const skin = colour(SKIN, avatar.sk);
-  const hair = colour(HAIR, avatar.hc);
-  const shirt = colour(SHIRT, avatar.sh);
-  const trousers = colour(TROUSERS, avatar.pa);
+  const skin = colourIn(SKIN, avatar.sk);
+  const hair = colourIn(HAIR, avatar.hc);
+  const shirt = colourIn(SHIRT, avatar.sh);
+  const trousers = colourIn(TROUSERS, avatar.pa);
   const shapes = HAIR_SHAPES[indexIn(avatar.hs, HAIR_STYLES)] ?? HAIR_SHAPES[0] ?? [];
   return (
     <svg
@@ -108,7 +73,7 @@ export function AvatarPreview({ avatar, size = 96 }: { readonly avatar: Avatar; 
 
 // Saved for next time when the browser lets it; otherwise the look still
 // holds for this visit.
-function applyAvatar(store: AppStore, avatar: Avatar): void {
+export function applyAvatar(store: AppStore, avatar: Avatar): void {
   try {
     store.saveAvatar(avatar);
   } catch {
@@ -116,15 +81,23 @@ function applyAvatar(store: AppStore, avatar: Avatar): void {
   }
 }
 
-export function AvatarEditor({ store, avatar }: { readonly store: AppStore; readonly avatar: Avatar }) {
+export function AvatarEditor({
+  store,
+  avatar,
+  save,
+  characters = previewCharacters(),
+}: {
+  readonly store: AppStore;
+  readonly avatar: Avatar;
+  /** Saves a new look elsewhere first (the profile); the look is kept only when this succeeds. */
+  readonly save?: (avatar: Avatar) => Promise<boolean>;
+  readonly characters?: AvatarComposer;
+}) {
   const [open, setOpen] = useState(false);
-  const panelId = useId();
-  const step = (part: Part, by: number) => {
-    // From the store, not the rendered value: steps may come faster than renders.
-    const current = store.get().myAvatar;
-    const size = PART_SIZES[part];
-    const next = (indexIn(current[part], size) + by + size) % size;
-    applyAvatar(store, { ...current, [part]: next });
+  const done = async (next: Avatar) => {
+    if (save !== undefined && !(await save(next))) return false;
+    applyAvatar(store, next);
+    return true;
   };
   return (
     <div className="avatar-editor">
@@ -132,46 +105,22 @@ export function AvatarEditor({ store, avatar }: { readonly store: AppStore; read
       <button
         type="button"
         className="link-button"
-        aria-expanded={open}
-        aria-controls={panelId}
+        aria-haspopup="dialog"
         onClick={() => {
-          setOpen((was) => !was);
+          setOpen(true);
         }}
       >
-        {translate(open ? 'avatar.done' : 'avatar.edit')}
+        {translate('avatar.edit')}
       </button>
       {open && (
-        <ul id={panelId} className="avatar-parts">
-          {PARTS.map((part) => {
-            const label = translate(`avatar.part.${part}`);
-            const value = indexIn(avatar[part], PART_SIZES[part]) + 1;
-            return (
-              <li key={part} className="avatar-part">
-                <button
-                  type="button"
-                  className="icon-button"
-                  aria-label={translate('avatar.previous', { part: label })}
-                  onClick={() => {
-                    step(part, -1);
-                  }}
-                >
-                  ‹
-                </button>
-                <span aria-live="polite">{translate('avatar.value', { part: label, value })}</span>
-                <button
-                  type="button"
-                  className="icon-button"
-                  aria-label={translate('avatar.next', { part: label })}
-                  onClick={() => {
-                    step(part, 1);
-                  }}
-                >
-                  ›
-                </button>
-              </li>
-            );
-          })}
-        </ul>
+        <AvatarDialog
+          characters={characters}
+          initial={avatar}
+          onDone={done}
+          onClose={() => {
+            setOpen(false);
+          }}
+        />
       )}
     </div>
   );

@@ -193,12 +193,19 @@ describe('entry screen', () => {
     fakeApi({});
     const { root } = await show();
     click(byText(root, 'button', 'Change your look'));
-    click(root.querySelector('button[aria-label="Next: Skin"]'));
+    click(document.querySelector('button[aria-label="Next: Skin"]'));
+    // Nothing changes until "Done".
+    expect(store.get().myAvatar.sk).toBe(1);
+    click(byText(document, 'button', 'Done'));
+    await flush();
     expect(store.get().myAvatar.sk).toBe(2);
     expect(JSON.parse(localStorage.getItem('slatebay.avatar') ?? '{}')).toMatchObject({ sk: 2 });
+    click(byText(root, 'button', 'Change your look'));
     act(() => {
-      for (let i = 0; i < 5; i++) root.querySelector<HTMLButtonElement>('button[aria-label="Next: Skin"]')?.click();
+      for (let i = 0; i < 5; i++) document.querySelector<HTMLButtonElement>('button[aria-label="Next: Skin"]')?.click();
     });
+    click(byText(document, 'button', 'Done'));
+    await flush();
     // Six skins: the seventh step comes round to the first.
     expect(store.get().myAvatar.sk).toBe(1);
   });

@@ -7,7 +7,7 @@ import { appStore, useStore } from '../store';
 import { LOCAL_KEYS, readText } from '../store/storage';
 import { Dialog } from '../ui/Dialog';
 import { AvatarEditor } from './AvatarEditor';
-import { saveProfile, signOut } from './profileActions';
+import { saveLook, saveProfile, signOut } from './profileActions';
 import { NameField } from './NameField';
 
 export function ProfileDialog({ onClose }: { readonly onClose: () => void }) {
@@ -38,7 +38,7 @@ export function ProfileDialog({ onClose }: { readonly onClose: () => void }) {
 
   return (
     <Dialog title={translate('profile.edit')} onClose={onClose} className="profile-dialog">
-      <AvatarEditor store={appStore} avatar={avatar} />
+      <AvatarEditor store={appStore} avatar={avatar} save={(next) => saveLook(name.trim() || ownName, next, appStore)} />
       <form onSubmit={onSubmit} noValidate>
         <NameField label={translate('profile.name')} value={name} onChange={setName} busy={busy} />
         <button type="submit" className="button primary" disabled={busy || name.trim() === ''}>

@@ -3,6 +3,8 @@ import { apiRequest, authRequest } from '../api/request';
 import { translate } from '../i18n/locale';
 import type { AppStore } from '../store/appStore';
 import { LOCAL_KEYS, tryRemoveKey, tryWriteText } from '../store/storage';
+import type { Avatar } from '../store/records';
+import { normaliseAvatar } from '../store/records';
 import { avatarRecord } from './AvatarEditor';
 
 // POST /api/auth/logout; the device consent belongs to the signed-in person
@@ -34,5 +36,17 @@ export async function saveProfile(store: AppStore, name: string): Promise<boolea
   }
   tryWriteText(LOCAL_KEYS.name, name);
   store.toast(translate('profile.saved'));
+  return true;
+}
+
+// PUT /api/profile with the name and a new look, before the look is kept
+// here; a failure keeps the old look and says so.
+export async function saveLook(name: string, avatar: Avatar, store: AppStore): Promise<boolean> {
+  try {
+    await apiRequest('/api/profile', 'PUT', { name, avatar: avatarRecord(normaliseAvatar(avatar)) });
+  } catch {
+    store.toast(translate('profile.saveFailed'));
+    return false;
+  }
   return true;
 }

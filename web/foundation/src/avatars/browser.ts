@@ -1,0 +1,75 @@
+// What the composer needs from the browser: DOM canvases, fetched JSON and
+// pictures, WebCrypto digests. The manifest and the pictures are shared by
+// every composer on the page, so each is fetched once per page.
+import type { ComposerOptions } from './characterSource';
+import { manifestLoader } from './manifest';
+import type { PaintCanvas, Picture, TextureKit } from './paint';
+
+const PICTURE_TIMEOUT_MS = 15_000;
+
+function domCanvas(width: number, height: number): PaintCanvas {
+  const canvas = document.createElement('canvas');
+  canvas.width = width;
+  canvas.height = height;
+  return canvas;
+}
+
+async function fetchJson(url: string): Promise<unknown> {
+  const answer = await fetch(url, { credentials: 'same-origin' });
+  if (!answer.ok) throw new Error(`${url}: ${answer.status}`);
+  return answer.json() as Promise<unknown>;
+}
+
+async function fetchBytes(url: string, timeoutMs: number): Promise<ArrayBuffer> {
+  const answer = await fetch(url, { credentials: 'same-origin', signal: AbortSignal.timeout(timeoutMs) });
+  if (!answer.ok) throw new Error(`${url}: ${answer.status}`);
+  return answer.arrayBuffer();
+}
+
+async function decode(bytes: ArrayBuffer): Promise<Picture> {
+  return createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+}
+
+const pictures = new Map<string, Promise<Picture | null>>();
+
+function picture(url: string): Promise<Picture | null> {
+  let loading = pictures.get(url);
+  if (loading === undefined) {
+    loading = fetchBytes(url, PICTURE_TIMEOUT_MS).then(decode, () => null);
+    pictures.set(url, loading);
+  }
+  return loading;
+}
+
+async function digest(bytes: ArrayBuffer): Promise<string> {
+  const hash = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+  return Array.from(hash, (byte) => byte.toString(16).padStart(2, '0')).join('');
+}
+
+const pageManifest = manifestLoader(fetchJson);
+
+/** The composer's options on this page, with the given texture kit. */
+export function browserOptions(kit: TextureKit, options: Partial<ComposerOptions> = {}): ComposerOptions {
+  return {
+    createCanvas: domCanvas,
+    kit,
+    fetchJson,
+    loadManifest: pageManifest,
+    picture,
+    collections: new Map(),
+    collectionDeps: {
+      fetchBytes,
+      decode,
+      digest,
+      sleep: (ms) => new Promise((resolve) => setTimeout(resolve, ms)),
+    },
+    studioLook: () => document.documentElement.dataset.theme !== 'classic',
+    baseVersion: '',
+    actor: () => undefined,
+    defer: (callback) => {
+      setTimeout(callback, 0);
+    },
+    pause: () => new Promise((resolve) => setTimeout(resolve, 0)),
+    ...options,
+  };
+}
