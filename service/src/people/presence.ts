@@ -1,12 +1,14 @@
 // Who is in an office right now, and the status each account chose last.
 // The realtime socket reports people as they connect and leave; REST answers
-// read it for their `online` flags, and ask the offices themselves where
-// someone stands.
-import type { Status } from '@zarn/contract';
+// read it for their `online` flags, ask the offices themselves where
+// someone stands, and tell them of a saved profile.
+import type { AvatarRecord, Status } from '@zarn/contract';
 
 export interface Offices {
   /** Whether the person is in the office of `spaceId`, on the door prop `gate`, and may stand there. */
   standsAtGate(spaceId: number, userId: number, gate: number): boolean;
+  /** The person saved a new name and look: every office they are in shows it at once. */
+  profileSaved(userId: number, name: string, avatar: AvatarRecord): void;
 }
 
 export class Presence {
@@ -45,5 +47,9 @@ export class Presence {
 
   standsAtGate(spaceId: number, userId: number, gate: number): boolean {
     return this.offices?.standsAtGate(spaceId, userId, gate) ?? false;
+  }
+
+  profileSaved(userId: number, name: string, avatar: AvatarRecord): void {
+    this.offices?.profileSaved(userId, name, avatar);
   }
 }

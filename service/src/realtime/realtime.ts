@@ -11,9 +11,10 @@ import type { LogSink } from '../log';
 import { loadMap } from '../maps/maps';
 import type { Offices, Presence } from '../people/presence';
 import { SLUG, spaceAccess, userSpaces, type Access } from '../spaces/spaces';
-import { TokenBucket } from '@zarn/contract';
+import { type AvatarRecord, TokenBucket } from '@zarn/contract';
 import { FEATURES } from './features';
 import { standsAtGate } from './features/doors';
+import { showProfile } from './features/people';
 import { readFrame } from './frame';
 import { SpaceHub } from './hub';
 import { asMapRecord, OfficeMap } from './officeMap';
@@ -239,6 +240,13 @@ export class Realtime implements Offices {
     const hub = this.offices.get(spaceId)?.hub;
     const person = hub?.people.get(userId);
     return hub !== undefined && person !== undefined && standsAtGate(hub, person, gate);
+  }
+
+  profileSaved(userId: number, name: string, avatar: AvatarRecord): void {
+    for (const { hub } of this.offices.values()) {
+      const person = hub.people.get(userId);
+      if (person) showProfile(hub, person, name, avatar);
+    }
   }
 
   private tick(): void {

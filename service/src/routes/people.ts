@@ -32,6 +32,7 @@ export const peopleRoutes: RouteModule = (router, context) => {
       const { user } = requireCaller(context, req);
       const { name, avatar } = await readRequest(req, profileRequest);
       db.prepare('UPDATE users SET name = ?, avatar = ? WHERE id = ?').run(name, JSON.stringify(avatar), user.id);
+      presence.profileSaved(user.id, name, avatar);
       sendEmpty(res, 204);
     }),
   );

@@ -1,7 +1,8 @@
 // People and presence: who is here (the roster, arrivals and departures),
 // status, note, hand and activity, the nearby and consent settings, emotes
-// and waves (a wave back, or two wave emotes, make a high five).
-import { checkNote, type ClientMessageOf, type NearbySettings } from '@zarn/contract';
+// and waves (a wave back, or two wave emotes, make a high five); a saved
+// profile's new name and look.
+import { type AvatarRecord, checkNote, type ClientMessageOf, type NearbySettings } from '@zarn/contract';
 import { on } from '../decoders';
 import type { Feature, Hub } from '../feature';
 import { perPerson } from '../featureState';
@@ -39,6 +40,12 @@ function onNote(hub: Hub, person: Person, msg: ClientMessageOf<'note'>): void {
   const checked = checkNote(msg.text);
   if (!('note' in checked) || checked.note === person.note) return;
   person.note = checked.note;
+  hub.announce(person);
+}
+
+/** A profile saved while the person is here: their record takes the new name and look, and goes out like any change of it. */
+export function showProfile(hub: Hub, person: Person, name: string, avatar: AvatarRecord): void {
+  person.identity = { ...person.identity, name, avatar };
   hub.announce(person);
 }
 

@@ -1,9 +1,23 @@
-// People and presence: status, note, hand, emotes, waves and high fives.
+// People and presence: status, note, hand, emotes, waves and high fives,
+// and a saved profile reaching the offices its person is in.
 import { describe, expect, it } from 'vitest';
+import type { ServerMessageOf } from '@zarn/contract';
 import { demoMap } from '../../../src/maps/demoMap';
-import { openMap, socketTests, useMap } from '../../testing/realtimeSocket';
+import { OPEN_SPACE_SLUG } from '../../../src/spaces/spaces';
+import { Client, signUpWithSpace } from '../../testing/helpers';
+import { openMap, socketTests, TestSocket, useMap } from '../../testing/realtimeSocket';
 
 const { start, enter, open, pair } = socketTests();
+
+const NEW_LOOK = { sk: 4, lk: [1, 2, 3] };
+
+/** The records of `id` in the `p` messages a socket got after its first `from` messages. */
+function recordsOf(socket: TestSocket, id: number, from: number) {
+  return socket.messages
+    .slice(from)
+    .filter((m): m is ServerMessageOf<'p'> => m.t === 'p')
+    .flatMap((m) => (m.a ?? []).filter((r) => r.id === id));
+}
 
 describe('status, note and hand', () => {
   it('reach everybody as person records; a note is trimmed and at most 60 characters', async () => {
@@ -128,5 +142,78 @@ describe('gestures', () => {
       expect(hf.b).toMatchObject({ id: ann.id, x, y, tx: x + 6, ty: y, dir: 1 });
       expect(hf).toMatchObject({ fx: x, fy: y - 14 });
     }
+  });
+});
+
+describe('a saved profile', () => {
+  it.each([
+    ['available', 'everyone else', true],
+    ['busy', 'everyone else', true],
+    ['invisible', 'no one else', false],
+  ] as const)('of someone %s reaches their own page and %s in the office', async (status, _whoElse, othersSee) => {
+    const { port } = await start();
+    const { ann, bob } = await pair(port);
+    if (status !== 'available') {
+      ann.socket.send({ t: 'st', v: status });
+      await ann.socket.next('p', (m) => m.a?.[0]?.s === status);
+    }
+    await Promise.all([ann.socket.settle(1), bob.socket.settle(1)]);
+    const [annFrom, bobFrom] = [ann.socket.messages.length, bob.socket.messages.length];
+    const saved = await ann.client.call('PUT', '/api/profile', { name: ' Annabel ', avatar: NEW_LOOK });
+    expect(saved.status).toBe(204);
+    await Promise.all([ann.socket.settle(2), bob.socket.settle(2)]);
+    const record = { id: ann.id, n: 'Annabel', s: status, av: NEW_LOOK, r: 'member' };
+    expect(recordsOf(ann.socket, ann.id, annFrom)).toEqual([record]);
+    expect(recordsOf(bob.socket, ann.id, bobFrom)).toEqual(othersSee ? [record] : []);
+    // Nothing else about Ann went out, and the sockets are the same ones.
+    expect(bob.socket.messages.slice(bobFrom).filter((m) => m.t === 'p')).toHaveLength(othersSee ? 1 : 0);
+    expect(ann.socket.ws.readyState).toBe(ann.socket.ws.OPEN);
+  });
+
+  it('reaches every office its person has open, and the others in each', async () => {
+    const { port } = await start();
+    const annClient = new Client(port);
+    const { id: annId, slug } = await signUpWithSpace(annClient, 'ann@example.test', 'Ann', 'Team');
+    expect((await annClient.post(`/api/spaces/${OPEN_SPACE_SLUG}/join`)).status).toBe(200);
+    const ann = { client: annClient, id: annId };
+    const inTeam = await open(port, ann, `space=${slug}`);
+    const inOpen = await open(port, ann);
+    const bob = await enter(port, 'Bob');
+    await inOpen.socket.next('p', (m) => m.a?.[0]?.id === bob.id);
+    const from = [inTeam, inOpen, bob].map((s) => s.socket.messages.length);
+    expect((await annClient.call('PUT', '/api/profile', { name: 'Annabel', avatar: NEW_LOOK })).status).toBe(204);
+    await Promise.all([inTeam, inOpen, bob].map((s) => s.socket.settle(1)));
+    [inTeam, inOpen, bob].forEach((s, i) => {
+      expect(recordsOf(s.socket, annId, from[i] ?? 0)).toMatchObject([{ id: annId, n: 'Annabel', av: NEW_LOOK }]);
+    });
+    // Each office keeps its own role for her.
+    expect(recordsOf(inTeam.socket, annId, from[0] ?? 0)[0]?.r).toBe('admin');
+    expect(recordsOf(inOpen.socket, annId, from[1] ?? 0)[0]?.r).toBe('member');
+  });
+
+  it('is what a newcomer and a wave see next, without the saver reconnecting', async () => {
+    const { port } = await start();
+    const { ann, bob } = await pair(port);
+    await ann.client.call('PUT', '/api/profile', { name: 'Annabel', avatar: NEW_LOOK });
+    const cyd = await enter(port, 'Cyd');
+    expect(cyd.hello.roster).toContainEqual(expect.objectContaining({ id: ann.id, n: 'Annabel', av: NEW_LOOK }));
+    ann.socket.send({ t: 'wave', id: bob.id });
+    expect(await bob.socket.next('wv')).toEqual({ t: 'wv', from: ann.id, n: 'Annabel' });
+  });
+
+  it.each([
+    ['a name with a line break', { name: 'Ann\nabel', avatar: NEW_LOOK }],
+    ['no look', { name: 'Annabel' }],
+    ['a look that is not an object', { name: 'Annabel', avatar: 'frog' }],
+    ['a body that is not JSON', '{"name":'],
+  ])('refused for %s, sends nothing', async (_what, body) => {
+    const { port } = await start();
+    const { ann, bob } = await pair(port);
+    await Promise.all([ann.socket.settle(1), bob.socket.settle(1)]);
+    const [annFrom, bobFrom] = [ann.socket.messages.length, bob.socket.messages.length];
+    expect((await ann.client.call('PUT', '/api/profile', body)).status).toBe(400);
+    await Promise.all([ann.socket.settle(2), bob.socket.settle(2)]);
+    expect(recordsOf(ann.socket, ann.id, annFrom)).toEqual([]);
+    expect(recordsOf(bob.socket, ann.id, bobFrom)).toEqual([]);
   });
 });
