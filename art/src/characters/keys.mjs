@@ -61,13 +61,16 @@ const CLOTH = [
 ];
 
 // The darkest shade is the outline: the shadow tone pulled halfway to the
-// office's outline ink, so skin and warm cloth do not outline in red.
+// office's outline ink, so skin and warm cloth do not outline in red; a
+// shadow already darker than the ink is simply darkened.
 const INK = hex('#2e2a3a');
+const sum = ([r, g, b]) => r + g + b;
 
 // Five shades around one colour (the colour itself is the middle shade).
 export function shades(anchor) {
   const r = ramp(anchor);
-  return [mixRgb(r[1], INK, 0.55), r[1], r[2], r[3], r[4]];
+  const inked = mixRgb(r[1], INK, 0.55);
+  return [sum(inked) < sum(r[1]) ? inked : mixRgb(r[1], [0, 0, 0], 0.4), r[1], r[2], r[3], r[4]];
 }
 
 function palette(anchors) {
