@@ -4,7 +4,7 @@
 import { createHash } from 'node:crypto';
 import { Raster } from '../draw/raster.mjs';
 import { ShapeCanvas } from './canvas.mjs';
-import { COSTUME_ACTIONS, FRAME, pose } from './pose.mjs';
+import { COSTUME_ACTIONS, FRAME, pose, poseKey } from './pose.mjs';
 import { composeFrame } from './render.mjs';
 import { buildActorSheet, PAETH } from './actorSheet.mjs';
 import { OUTFITS } from './outfits.mjs';
@@ -63,6 +63,7 @@ export function buildOutfit(id) {
   const { sheet, actions } = buildActorSheet({
     actions: withDuration(COSTUME_ACTIONS),
     draw,
+    same: poseKey,
     region: [0, 0, FRAME[0], FRAME[1]],
     cell: COLLECTION_CELL,
     width: SHEET_WIDTH,

@@ -6,7 +6,8 @@ import os from 'node:os';
 import { Worker, MessageChannel, receiveMessageOnPort } from 'node:worker_threads';
 import { runJob } from './jobs.mjs';
 
-export function runJobs(jobs, threads = Math.min(8, Math.max(1, os.availableParallelism() - 1))) {
+// The caller only waits, so every core can draw.
+export function runJobs(jobs, threads = Math.min(8, os.availableParallelism())) {
   const n = Math.min(threads, jobs.length);
   if (n <= 1) return jobs.map(runJob);
   const running = [];

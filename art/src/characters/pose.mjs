@@ -264,3 +264,9 @@ export function pose(name, f, facing, frames = 8) {
   }
   return { facing, d, side, seated, head, headR, torso, arms: armList, legs: legList, eyesClosed, lookDown, prop, bob };
 }
+
+// Equal keys mean equal skeletons, so a frame drawn from one can stand in for
+// the other.
+export function poseKey(action, f, facing) {
+  return JSON.stringify(pose(action.name, f, facing, action.frames));
+}

@@ -2,7 +2,7 @@
 // pack's animated characters `human_<outfit>`, a 144 x 208 cell anchored at
 // (72, 192), four times the 36 x 52 drawing grid around the feet.
 import { PALETTES, shades } from './keys.mjs';
-import { PERSON_ACTIONS, GROUND, pose } from './pose.mjs';
+import { PERSON_ACTIONS, GROUND, pose, poseKey } from './pose.mjs';
 import { composeFrame, layerColours } from './render.mjs';
 import { buildActorSheet, PAETH } from './actorSheet.mjs';
 
@@ -152,6 +152,7 @@ export function buildSuppliedOutfit(name) {
   const built = buildActorSheet({
     actions: PERSON_ACTIONS,
     draw: (a, f, facing) => composeFrame(look, pose(a.name, f, facing, a.frames)),
+    same: poseKey,
     region: REGION,
     cell: SUPPLIED_CELL,
     width: 2048,
