@@ -73,11 +73,12 @@ export function petRamps(spec) {
 // Motion of one frame: body rise, leg swing, head tilt, posture.
 function motion(name, f, frames) {
   const ph = (f / frames) * Math.PI * 2;
-  const m = { bob: 0, swing: 0, lift: 0, sit: false, lie: false, closed: false, wag: 0, hop: 0 };
+  const m = { bob: 0, swing: 0, lift: 0, lift2: 0, sit: false, lie: false, closed: false, wag: 0, hop: 0 };
   if (name === 'idle') m.bob = f % 4 === 2 ? 1 : 0;
   if (name === 'walk' || name === 'run') {
     m.swing = Math.sin(ph) * (name === 'run' ? 3.5 : 2.2);
     m.lift = Math.max(0, Math.cos(ph)) * (name === 'run' ? 2 : 1);
+    m.lift2 = Math.max(0, -Math.cos(ph)) * (name === 'run' ? 2 : 1);
     m.bob = Math.abs(Math.sin(ph)) > 0.7 ? -1 : 0;
     if (name === 'run') m.bob = Math.abs(Math.sin(ph)) > 0.7 ? -2 : 0;
     m.wag = Math.sin(ph * 2);
@@ -207,15 +208,16 @@ export function drawPet(spec, name, f, facing, frames) {
   const hr = spec.plan === 'upright' ? 8 : 6.5;
 
   if (spec.plan === 'quad') {
-    const bodyY = gy - legLen - 4 + lift + (m.lie ? legLen : 0);
-    const bw = side ? 9 : 6.5;
+    // Seen from the front or back the body hides most of the legs.
+    const bodyY = gy - legLen - 4 + lift + (m.lie ? legLen : 0) + (side ? 0 : 2);
+    const bw = side ? 9 : 7;
     const bh = m.sit ? 5.5 : 4.5;
     // Legs: four in profile (far pair darker, behind), two pairs from the front.
     if (!m.lie) {
       const pairs = side ? [-5, 5] : [-3.5, 3.5];
       pairs.forEach((ox, k) => {
         const sw = side ? (k === 0 ? m.swing : -m.swing) : 0;
-        const lf = side ? (k === 0 ? m.lift : 0) : k === 0 ? m.lift : 0;
+        const lf = k === 0 ? m.lift : m.lift2;
         const x = gx + ox * (side ? d : 1);
         if (m.sit && side && k === 0) return;
         c.draw(capsule([x, bodyY + 1], [x + sw * d, gy - 1 - lf + (spec.float ? lift : 0)], 1.6), A(side ? -1 : 0.2));
@@ -228,7 +230,7 @@ export function drawPet(spec, name, f, facing, frames) {
     if (spec.spots) c.draw(ellipse(gx + (side ? -d * 3 : 2), bodyY - 1.5, 3, 2), { ramp: 'b', z: 0.5, rim: false });
     if (!side) c.draw(ellipse(gx, bodyY + 1, bw - 3, bh - 2), B(0.4, { rim: false }));
     hx = side ? gx + d * (m.lie ? 7 : 7.5) : gx;
-    hy = bodyY - (m.lie ? 2 : m.sit ? 8 : 6);
+    hy = bodyY - (m.lie ? 2 : m.sit ? 8 : side ? 6 : 5);
     const tx = side ? gx - d * (bw - 1) : gx;
     const tail = tailShape(spec.tail, tx, bodyY - 1, side ? -d : 1, m.wag);
     if (tail) c.draw(tail, spec.tail === 'puff' ? B(facing === 'back' ? 1 : -0.5) : A(facing === 'back' ? 1 : -0.5));

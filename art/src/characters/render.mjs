@@ -6,7 +6,23 @@ import { Raster } from '../draw/raster.mjs';
 import { ShapeCanvas } from './canvas.mjs';
 import { FRAME } from './pose.mjs';
 import { LAYERS, ORDER, EMPTY_PARTS, part } from './parts/index.mjs';
-import { KEY_RAMPS } from './keys.mjs';
+import { KEY_RAMPS, shades } from './keys.mjs';
+import { box } from './canvas.mjs';
+
+// Things held in the hands, in their own colours.
+const PROP_RAMPS = { case: shades('#3a3650'), screen: shades('#8cc8f0') };
+
+function drawProp(pose) {
+  const c = new ShapeCanvas(FRAME[0], FRAME[1]);
+  if (pose.prop === 'phone' && pose.facing !== 'back') {
+    const [a, b] = pose.arms;
+    const x = pose.side ? a.hand[0] / 2 + b.hand[0] / 2 + pose.d * 2 : (a.hand[0] + b.hand[0]) / 2;
+    const y = Math.min(a.hand[1], b.hand[1]) - 3;
+    c.draw(box(x - 2, y, 4, 5, 1), { ramp: 'case', z: 5 });
+    if (pose.facing === 'front') c.draw(box(x - 1, y + 1, 2, 2), { ramp: 'screen', z: 5.1, rim: false, tone: 3 });
+  }
+  return c;
+}
 
 const bodyCache = new WeakMap();
 
@@ -61,6 +77,7 @@ export function composeFrame(look, pose, costume = null) {
     if (layer === 'hair') cut(c);
     c.paint(out, 0, 0, ramps(layer));
   }
+  if (pose.prop) drawProp(pose).paint(out, 0, 0, PROP_RAMPS);
   if (pieces) {
     const body = bodyOf(pose);
     pieces.filter((x, y, depth) => depth < 0 || !body.nearer(y * body.width + x, depth));
