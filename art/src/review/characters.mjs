@@ -13,7 +13,7 @@ import { PALETTES } from '../characters/keys.mjs';
 
 // The window of a frame that holds a standing person.
 const WINDOW = [24, 36, 48, 58];
-const SCALE = 2;
+const SCALE = 1;
 const WALK = PERSON_ACTIONS.find((a) => a.name === 'walk');
 
 const DEFAULT_LOOK = {
@@ -68,10 +68,11 @@ function partsSheet(rows) {
 }
 
 const STYLE = `body{background:#3a3a44;color:#eee;font:13px sans-serif;margin:16px}
-h2{margin:24px 0 8px}.row{display:flex;align-items:flex-end;gap:10px;margin:4px 0;padding:4px;background:#c8bca4}
-.row b{width:150px;color:#222;font-weight:600}.f{image-rendering:pixelated;background-image:url(characters-parts.png)}
+h2{margin:24px 0 8px}.parts{display:flex;flex-wrap:wrap;gap:6px}
+.card{background:#c8bca4;padding:4px;color:#222}.card div{display:inline-block}.f{image-rendering:pixelated;background-image:url(characters-parts.png)}
 @keyframes walk{from{background-position-x:var(--from)}to{background-position-x:var(--to)}}
-canvas{image-rendering:pixelated;background:#c8bca4}select{margin-left:8px}`;
+canvas{image-rendering:pixelated;background:#c8bca4}select{margin-left:8px}
+.actor{display:inline-flex;align-items:flex-end;gap:4px;margin:3px;padding:4px;background:#c8bca4;color:#222}.actor b{width:120px;font-size:11px}`;
 
 function partsHtml(rows) {
   const [, , ww, wh] = WINDOW;
@@ -85,7 +86,7 @@ function partsHtml(rows) {
         `<div class="f" style="width:${w}px;height:${h}px;background-size:${size};background-position:${-start * w}px ${y}px;--from:${-start * w}px;--to:${-(start + 8) * w}px;animation:walk 0.8s steps(8) infinite"></div>`;
       const still = (k) =>
         `<div class="f" style="width:${w}px;height:${h}px;background-size:${size};background-position:${-k * w}px ${y}px"></div>`;
-      return `<div class="row"><b>${row.layer} / ${row.id}</b>${walk(0)}${walk(8)}${still(16)}${still(17)}</div>`;
+      return `<div class="card">${row.layer} / ${row.id}<br>${walk(0)}${walk(8)}${still(16)}${still(17)}</div>`;
     })
     .join('\n');
 }
@@ -96,9 +97,10 @@ function partsHtml(rows) {
 const PLAYER = `
 const base = location.pathname.startsWith('/dev/') ? '/art/' : '../';
 const rows = document.getElementById('actors');
+const players = [];
 function row(label, src, cell, actions, drawSize) {
   const div = document.createElement('div');
-  div.className = 'row';
+  div.className = 'actor';
   const b = document.createElement('b');
   b.textContent = label;
   div.append(b);
@@ -117,26 +119,31 @@ function row(label, src, cell, actions, drawSize) {
   rows.append(div);
   const img = new Image();
   img.src = src;
-  let started = performance.now();
-  select.onchange = () => (started = performance.now());
-  function draw(now) {
-    const a = actions[select.value];
-    const t = (now - started) / 1000;
-    canvases.forEach((c, facing) => {
+  const player = { div, select, canvases, img, actions, scale, started: performance.now(), shown: -1 };
+  select.onchange = () => (player.started = performance.now());
+  players.push(player);
+}
+// One clock for every row; only rows on screen are drawn, a dozen times a second.
+function tick(now) {
+  for (const p of players) {
+    const box = p.div.getBoundingClientRect();
+    if (box.bottom < 0 || box.top > innerHeight || !p.img.complete) continue;
+    const a = p.actions[p.select.value];
+    // A frame's time stamp can precede the moment the action was chosen.
+    const t = Math.max(0, now - p.started) / 1000;
+    if (!a.loop && t * a.fps > a.frames[0].length + 6) p.started = now;
+    p.canvases.forEach((c, facing) => {
       const frames = a.frames[facing] || a.frames[0];
-      let i = Math.floor(t * a.fps);
-      i = a.loop ? i % frames.length : Math.min(i, frames.length - 1);
-      if (!a.loop && t * a.fps > frames.length + 6) started = now;
+      const i = a.loop ? Math.floor(t * a.fps) % frames.length : Math.min(Math.floor(t * a.fps), frames.length - 1);
       const [x, y, w, h, tx, ty] = frames[i];
       const g = c.getContext('2d');
       g.imageSmoothingEnabled = false;
       g.clearRect(0, 0, c.width, c.height);
-      if (img.complete) g.drawImage(img, x, y, w, h, tx * scale, ty * scale, w * scale, h * scale);
+      g.drawImage(p.img, x, y, w, h, tx * p.scale, ty * p.scale, w * p.scale, h * p.scale);
     });
-    requestAnimationFrame(draw);
   }
-  requestAnimationFrame(draw);
 }
+setInterval(() => tick(performance.now()), 80);
 async function load() {
   const models = await (await fetch(base + 'models/catalogue.json')).json();
   const actors = models.base.actors || {};
@@ -161,7 +168,7 @@ export function writeCharacterReview(dir, characters) {
 <h1>Characters</h1>
 <p>Constructor ${characters.manifest.version}: ${rows.length} part pictures, each worn by a default person (walking front and left, standing right and back).</p>
 <h2>Constructor parts</h2>
-${partsHtml(rows)}
+<div class="parts">${partsHtml(rows)}</div>
 <div id="actors"></div>
 <script>${PLAYER}</script>
 </body>
