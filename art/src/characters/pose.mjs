@@ -89,7 +89,7 @@ export function pose(name, f, facing, frames = 8) {
     case 'run': {
       const run = name === 'run';
       const s = Math.sin(phase);
-      const amp = run ? 0.55 : 0.38;
+      const amp = run ? 0.68 : 0.48;
       bob = Math.abs(Math.cos(phase)) > 0.7 ? 0 : -1;
       if (run) bob = Math.abs(Math.cos(phase)) > 0.7 ? 0 : -2;
       const lift = (v) => Math.max(0, v) * (run ? 3 : 2);
