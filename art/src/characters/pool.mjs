@@ -24,8 +24,17 @@ export function runJobs(jobs, threads = Math.min(8, os.availableParallelism())) 
   }
   const results = new Array(jobs.length);
   let failure = null;
+  // A worker that dies cannot say so to a caller that does not run its event
+  // loop, so waiting has a limit far beyond any real run.
+  const deadline = Date.now() + 10 * 60_000;
   for (const r of running) {
-    while (Atomics.load(r.signal, 0) === 0) Atomics.wait(r.signal, 0, 0, 1000);
+    while (Atomics.load(r.signal, 0) === 0) {
+      if (Date.now() > deadline) {
+        for (const other of running) other.worker.terminate();
+        throw new Error('an art worker did not answer within ten minutes');
+      }
+      Atomics.wait(r.signal, 0, 0, 1000);
+    }
     const message = receiveMessageOnPort(r.port)?.message;
     r.worker.terminate();
     if (!message || message.error) failure ??= new Error(message?.error ?? 'an art worker stopped without an answer');
