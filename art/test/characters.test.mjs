@@ -278,4 +278,10 @@ describe('the drawing', () => {
     expect(alone[0][0]).toEqual(['outfit-frog.png', inFull('office-collections/outfit-frog.png')]);
     expect(alone[3][0]).toEqual(['parts/hair/long__back.png', inFull('avatar/parts/hair/long__back.png')]);
   }, 60_000);
+
+  it('passes a failing job on, whether alone or on a worker', () => {
+    const jobs = [{ kind: 'pet', id: 'corgi' }, { kind: 'unknown' }];
+    expect(() => runJobs(jobs, 1)).toThrow(/unknown art job/);
+    expect(() => runJobs(jobs, 2)).toThrow(/unknown art job/);
+  }, 60_000);
 });
