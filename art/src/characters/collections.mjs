@@ -72,9 +72,9 @@ export function buildOutfit(id) {
 }
 
 export function buildPet(id) {
-  const spec = PETS[id];
-  const ramps = petRamps(spec);
-  const draw = (a, f, facing) => drawPet(spec, a.name, f, facing, a.frames).toRaster(ramps);
+  const animal = PETS[id];
+  const ramps = petRamps(animal);
+  const draw = (a, f, facing) => drawPet(animal, a.name, f, facing, a.frames).toRaster(ramps);
   const { sheet, actions } = buildActorSheet({
     actions: withDuration(PET_ACTIONS),
     draw,

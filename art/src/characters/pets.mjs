@@ -18,7 +18,7 @@ export const PET_ACTIONS = [
   action('greet', 6, 8, false),
 ];
 
-const pet = (id, spec) => [id, spec];
+const pet = (id, animal) => [id, animal];
 
 // plan: 'quad' (four legs) or 'upright' (a round body on two feet, or floating).
 export const PETS = Object.fromEntries([
@@ -60,12 +60,12 @@ export const PETS = Object.fromEntries([
 
 export const PET_IDS = Object.keys(PETS);
 
-export function petRamps(spec) {
+export function petRamps(animal) {
   return {
-    a: shades(spec.a),
-    b: shades(spec.b),
-    c: shades(spec.c ?? '#3c2e48'),
-    e: shades(spec.eyes ?? '#2e2a3a'),
+    a: shades(animal.a),
+    b: shades(animal.b),
+    c: shades(animal.c ?? '#3c2e48'),
+    e: shades(animal.eyes ?? '#2e2a3a'),
     ink: shades('#2e2a3a'),
   };
 }
@@ -99,7 +99,7 @@ function motion(name, f, frames) {
   return m;
 }
 
-function eyes(c, spec, hx, hy, facing, closed) {
+function eyes(c, animal, hx, hy, facing, closed) {
   if (facing === 'back') return;
   const cols = facing === 'front' ? [hx - 3.5, hx + 2.5] : [hx + (facing === 'left' ? -3.5 : 2.5)];
   for (const x of cols) {
@@ -193,21 +193,21 @@ function tailShape(kind, x, y, dir, wag) {
   }
 }
 
-export function drawPet(spec, name, f, facing, frames) {
+export function drawPet(animal, name, f, facing, frames) {
   const c = new ShapeCanvas(PET_GRID[0], PET_GRID[1]);
   const m = motion(name, f, frames);
   const [gx, gy] = PET_GROUND;
   const side = facing === 'left' || facing === 'right';
   const d = facing === 'left' ? -1 : 1;
-  const lift = (spec.float ? -4 + (f % 4 < 2 ? 0 : -1) : 0) + m.bob + m.hop;
+  const lift = (animal.float ? -4 + (f % 4 < 2 ? 0 : -1) : 0) + m.bob + m.hop;
   const A = (z, extra) => ({ ramp: 'a', z, ...extra });
   const B = (z, extra) => ({ ramp: 'b', z, ...extra });
-  const legLen = spec.legs === 'short' ? 3 : 5;
+  const legLen = animal.legs === 'short' ? 3 : 5;
   let hx;
   let hy;
-  const hr = spec.plan === 'upright' ? 8 : 6.5;
+  const hr = animal.plan === 'upright' ? 8 : 6.5;
 
-  if (spec.plan === 'quad') {
+  if (animal.plan === 'quad') {
     // Seen from the front or back the body hides most of the legs.
     const bodyY = gy - legLen - 4 + lift + (m.lie ? legLen : 0) + (side ? 0 : 2);
     const bw = side ? 9 : 7;
@@ -220,26 +220,26 @@ export function drawPet(spec, name, f, facing, frames) {
         const lf = k === 0 ? m.lift : m.lift2;
         const x = gx + ox * (side ? d : 1);
         if (m.sit && side && k === 0) return;
-        c.draw(capsule([x, bodyY + 1], [x + sw * d, gy - 1 - lf + (spec.float ? lift : 0)], 1.6), A(side ? -1 : 0.2));
+        c.draw(capsule([x, bodyY + 1], [x + sw * d, gy - 1 - lf + (animal.float ? lift : 0)], 1.6), A(side ? -1 : 0.2));
         if (side)
-          c.draw(capsule([x - 1.5 * d, bodyY + 1], [x - 1.5 * d - sw * d, gy - 1 + (spec.float ? lift : 0)], 1.6), A(-2, { tone: 1 }));
+          c.draw(capsule([x - 1.5 * d, bodyY + 1], [x - 1.5 * d - sw * d, gy - 1 + (animal.float ? lift : 0)], 1.6), A(-2, { tone: 1 }));
       });
     }
     const body = m.sit && side ? ellipse(gx - d * 2, bodyY - 1, bw - 2, bh + 1.5) : ellipse(gx, bodyY, bw, bh);
     c.draw(body, A(0));
-    if (spec.spots) c.draw(ellipse(gx + (side ? -d * 3 : 2), bodyY - 1.5, 3, 2), { ramp: 'b', z: 0.5, rim: false });
+    if (animal.spots) c.draw(ellipse(gx + (side ? -d * 3 : 2), bodyY - 1.5, 3, 2), { ramp: 'b', z: 0.5, rim: false });
     if (!side) c.draw(ellipse(gx, bodyY + 1, bw - 3, bh - 2), B(0.4, { rim: false }));
     hx = side ? gx + d * (m.lie ? 7 : 7.5) : gx;
     hy = bodyY - (m.lie ? 2 : m.sit ? 8 : side ? 6 : 5);
     const tx = side ? gx - d * (bw - 1) : gx;
-    const tail = tailShape(spec.tail, tx, bodyY - 1, side ? -d : 1, m.wag);
-    if (tail) c.draw(tail, spec.tail === 'puff' ? B(facing === 'back' ? 1 : -0.5) : A(facing === 'back' ? 1 : -0.5));
-    if (spec.extras?.includes('tails') && tail) {
+    const tail = tailShape(animal.tail, tx, bodyY - 1, side ? -d : 1, m.wag);
+    if (tail) c.draw(tail, animal.tail === 'puff' ? B(facing === 'back' ? 1 : -0.5) : A(facing === 'back' ? 1 : -0.5));
+    if (animal.extras?.includes('tails') && tail) {
       c.draw(tailShape('fluffy', tx, bodyY - 1, side ? -d : -1, -m.wag), A(facing === 'back' ? 0.9 : -0.6));
     }
-    if (spec.extras?.includes('shell'))
+    if (animal.extras?.includes('shell'))
       c.draw(minus(ellipse(gx, bodyY - 1, bw + 1, bh + 2), box(0, bodyY + 1.5, 80, 10)), B(0.6, { shine: true }));
-    if (spec.extras?.includes('spines'))
+    if (animal.extras?.includes('spines'))
       for (let k = -3; k <= 3; k++)
         c.draw(
           polygon([
@@ -249,7 +249,7 @@ export function drawPet(spec, name, f, facing, frames) {
           ]),
           B(0.7),
         );
-    if (spec.extras?.includes('spikes'))
+    if (animal.extras?.includes('spikes'))
       for (const k of [-1, 1])
         c.draw(
           polygon([
@@ -263,7 +263,7 @@ export function drawPet(spec, name, f, facing, frames) {
     // Upright: a round body that is also most of the head.
     const by = gy - 8 + lift;
     const sway = m.swing * 0.4;
-    if (!spec.float) {
+    if (!animal.float) {
       for (const s of [-1, 1])
         c.draw(
           ellipse(gx + s * 3 + (side ? 0 : s * (m.lift > 0 ? 0.5 : 0)), gy - 1.5 - (s < 0 ? m.lift : 0), 2.6, 1.6),
@@ -272,7 +272,7 @@ export function drawPet(spec, name, f, facing, frames) {
     }
     c.draw(ellipse(gx + sway, by - 1, 8.5, 8.5), A(0));
     if (facing !== 'back') c.draw(ellipse(gx + sway + (side ? d * 2.5 : 0), by + 1.5, side ? 4 : 5.5, 5), B(0.3, { rim: false }));
-    if (spec.float)
+    if (animal.float)
       c.draw(
         polygon([
           [gx - 7.5, by + 3],
@@ -286,22 +286,22 @@ export function drawPet(spec, name, f, facing, frames) {
       );
     hx = gx + sway + (side ? d * 1.5 : 0);
     hy = by - 3;
-    const tail = tailShape(spec.tail, gx - (side ? d * 7 : 0), by + 3, side ? -d : 1, m.wag);
+    const tail = tailShape(animal.tail, gx - (side ? d * 7 : 0), by + 3, side ? -d : 1, m.wag);
     if (tail) c.draw(tail, A(facing === 'back' ? 1 : -0.5));
-    if (spec.extras?.includes('flippers'))
+    if (animal.extras?.includes('flippers'))
       for (const s of side ? [d] : [-1, 1]) c.draw(ellipse(gx + s * 8.5, by + 1 - (m.hop ? 2 : 0), 2, 4), A(side ? 1 : 0.5));
   }
 
   // Head (quadrupeds) and what sits on it.
-  if (spec.plan === 'quad') {
+  if (animal.plan === 'quad') {
     c.draw(ellipse(hx, hy, hr, hr - 0.8), A(2, { soft: true }));
     if (facing !== 'back') c.draw(ellipse(hx + (side ? d * 3 : 0), hy + 2.5, side ? 3 : 3.5, 2.3), B(2.1, { rim: false }));
     if (facing !== 'back') c.dot(Math.floor(hx + (side ? d * 5.5 : 0)), Math.floor(hy + 1.5), 'ink', 0, 9);
   }
-  for (const e of earShapes(spec.ears, hx, hy, hr, facing))
-    c.draw(e, (spec.ears === 'gills' || spec.ears === 'horns' ? B : A)(facing === 'back' ? 2.6 : 1.8));
-  eyes(c, spec, hx + (side && spec.plan === 'quad' ? d * 1 : 0), hy - 1, facing, m.closed);
-  const ex = spec.extras ?? [];
+  for (const e of earShapes(animal.ears, hx, hy, hr, facing))
+    c.draw(e, (animal.ears === 'gills' || animal.ears === 'horns' ? B : A)(facing === 'back' ? 2.6 : 1.8));
+  eyes(c, animal, hx + (side && animal.plan === 'quad' ? d * 1 : 0), hy - 1, facing, m.closed);
+  const ex = animal.extras ?? [];
   if (ex.includes('mask') && facing !== 'back')
     c.draw(box(hx - 5.5 + (side ? d * 1 : 0), hy - 2.5, 11, 3.5, 1.5), { ramp: 'c', z: 8.5, rim: false });
   if (ex.includes('beak') && facing !== 'back')
