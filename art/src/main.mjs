@@ -4,6 +4,9 @@
 //   <dir>/models/catalogue.json   every pack's table in one
 //   <dir>/studio-furniture.png    the studio pack's objects sheet
 //   <dir>/model-sizes.json        footprints at rotation 0 of every model
+//   <dir>/models/human_<outfit>.png  the supplied outfits (base pack `actors`)
+//   <dir>/avatar/                 the constructor's manifest and part pictures
+//   <dir>/office-collections/     collection outfits and pets, catalogue.json
 //   <dir>/activity-icons/         the activity icons (SVG, PNG, JPEG by name)
 //   <dir>/review/                 the review page (index.html) and its sheets
 // Output is skipped when <dir>/source-hash matches the program's sources.
@@ -18,6 +21,8 @@ import { buildPack, PACK_IDS } from './build.mjs';
 import { modelSizes, formatSizes } from './sizes.mjs';
 import { writeReview } from './review/page.mjs';
 import { writeIcons } from './icons/icons.mjs';
+import { buildCharacters } from './characters/index.mjs';
+import { writeCharacterReview } from './review/characters.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
@@ -51,9 +56,15 @@ export function generate(out, { force = false, review = true } = {}) {
   const wanted = sourceHash();
   if (!force && fs.existsSync(stamp) && fs.readFileSync(stamp, 'utf8') === wanted) return { skipped: true };
   fs.rmSync(stamp, { force: true });
+  const characters = buildCharacters();
+  for (const dir of ['avatar', 'office-collections']) fs.rmSync(path.join(out, dir), { recursive: true, force: true });
+  for (const [file, bytes] of characters.files) {
+    fs.mkdirSync(path.dirname(path.join(out, file)), { recursive: true });
+    fs.writeFileSync(path.join(out, file), bytes);
+  }
   const packs = {};
   for (const id of PACK_IDS) {
-    const built = buildPack(id);
+    const built = id === 'base' ? buildPack(id, { png: characters.actorSheets, table: { actors: characters.actors } }) : buildPack(id);
     const dir = id === 'base' ? path.join(out, 'models') : path.join(out, 'models', id);
     fs.mkdirSync(dir, { recursive: true });
     for (const [sheet, bytes] of Object.entries(built.png)) fs.writeFileSync(path.join(dir, `${sheet}.png`), bytes);
@@ -67,9 +78,12 @@ export function generate(out, { force = false, review = true } = {}) {
   fs.writeFileSync(path.join(out, 'studio-furniture.png'), packs.lavender.png.objects);
   fs.writeFileSync(path.join(out, 'model-sizes.json'), formatSizes(modelSizes(packs)));
   writeIcons(path.join(out, 'activity-icons'));
-  if (review) writeReview(path.join(out, 'review'), packs);
+  if (review) {
+    writeReview(path.join(out, 'review'), packs, characters);
+    writeCharacterReview(path.join(out, 'review'), characters);
+  }
   fs.writeFileSync(stamp, wanted);
-  return { skipped: false, packs };
+  return { skipped: false, packs, characters };
 }
 
 if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {

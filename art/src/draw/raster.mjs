@@ -115,10 +115,12 @@ export class Raster {
   }
 
   // PNG bytes with no metadata chunks, so equal pixels give equal files.
-  toPng(deflateLevel = 9) {
+  // filterType -1 lets the writer choose per row (smallest, slowest); large
+  // sparse sheets pass one fixed filter.
+  toPng(deflateLevel = 9, filterType = -1) {
     const png = new PNG({ width: this.width, height: this.height });
     png.data = Buffer.from(this.data.buffer, this.data.byteOffset, this.data.byteLength);
-    return PNG.sync.write(png, { colorType: 6, deflateLevel });
+    return PNG.sync.write(png, { colorType: 6, deflateLevel, filterType });
   }
 
   static fromPng(bytes) {

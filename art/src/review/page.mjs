@@ -44,22 +44,23 @@ function sectionHtml(section) {
     `<section id="${escape(section.id)}"${section.pack ? ` data-pack="${escape(section.pack)}"` : ''}>`,
     `<h2>${escape(section.title)}</h2>`,
     section.summary ? `<p class="summary">${escape(section.summary)}</p>` : '',
+    section.link ? `<p><a href="${escape(section.link.href)}">${escape(section.link.text)}</a></p>` : '',
     `<div class="figures">${section.figures.map(figureHtml).join('\n')}</div>`,
     '</section>',
   ].join('\n');
 }
 
-export function reviewSections(packs) {
-  return REVIEW_SECTIONS.flatMap((make) => [make(packs)].flat());
+export function reviewSections(packs, characters) {
+  return REVIEW_SECTIONS.flatMap((make) => [make(packs, characters)].flat());
 }
 
-export function writeReview(dir, packs) {
+export function writeReview(dir, packs, characters) {
   fs.rmSync(dir, { recursive: true, force: true });
   fs.mkdirSync(dir, { recursive: true });
-  const sections = reviewSections(packs);
+  const sections = reviewSections(packs, characters);
   for (const section of sections) {
     for (const figure of section.figures) {
-      if (figure.raster) fs.writeFileSync(path.join(dir, figure.file), figure.raster.toPng(3));
+      if (figure.raster) fs.writeFileSync(path.join(dir, figure.file), figure.raster.toPng(...(figure.deflate ?? [3])));
       else if (figure.bytes) fs.writeFileSync(path.join(dir, figure.file), figure.bytes);
     }
   }

@@ -1,5 +1,5 @@
 // The review page's sections, in page order. Each entry takes the built
-// packs and answers one section or a list of them:
+// packs (and the characters) and answers one section or a list of them:
 //   { id, title, summary?, pack?, figures: [figure, ...] }
 // where a figure is { file, caption, raster } (a picture drawn for the
 // review, written next to the page), { file, caption, bytes } (a file copied
@@ -7,10 +7,10 @@
 // may carry `sizes` (display widths in CSS pixels, one picture each).
 import { packSection } from './review.mjs';
 import { iconsSection } from './icons.mjs';
+import { charactersSection } from './characters.mjs';
 
 export const REVIEW_SECTIONS = [
   () => iconsSection(),
-  // Characters (avatar parts, outfits, pets) go here: their own module in
-  // this folder exporting a section function, added to this list.
+  (packs, characters) => (characters ? [charactersSection(characters)] : []),
   (packs) => Object.values(packs).map(packSection),
 ];
