@@ -9,6 +9,9 @@ import { installDiagnostics } from './diagnostics';
 import './i18n/locale';
 import { registerPageConditions } from './idle/pageConditions';
 import { installSpaceHeader, isHubPath, spaceRouter } from './router';
+import { interimCharacterSource, interimSceneArt } from './scene/interimArt';
+import { provideScene } from './scene/provide';
+import { offerSceneHooks } from './scene/testHooks';
 import { installOfficeSession } from './session';
 import { appStore } from './store';
 import { App } from './ui/App';
@@ -28,6 +31,9 @@ installDiagnostics(appStore);
 registerPageConditions(appStore);
 installAccountFlows();
 installOfficeSession();
+// Interim map art and figures until the catalogue and the composer are wired in.
+provideScene(interimSceneArt, interimCharacterSource);
+offerSceneHooks();
 buildCheck.start();
 document.documentElement.dataset['theme'] = 'studio';
 

@@ -37,7 +37,11 @@ describe('cameraOffset', () => {
     ['the member in the middle of a big map is centred', { focusX: 800, focusY: 800 }, { x: 400 - 1600, y: 225 - 1600 }],
     ['near the top-left corner the map still covers the screen', { focusX: 10, focusY: 10 }, { x: 0, y: 0 }],
     ['near the bottom-right corner the map still covers the screen', { focusX: 1590, focusY: 1590 }, { x: 800 - 3200, y: 450 - 3200 }],
-    ['a right panel moves the centre into the remaining width', { focusX: 800, focusY: 800, insetRight: 200 }, { x: 300 - 1600, y: 225 - 1600 }],
+    [
+      'a right panel moves the centre into the remaining width',
+      { focusX: 800, focusY: 800, insetRight: 200 },
+      { x: 300 - 1600, y: 225 - 1600 },
+    ],
     ['a tall storey is kept covering the screen within its band', { bandTop: 320, bandBottom: 960, focusY: 330 }, { x: 0, y: -640 }],
   ])('%s', (_what, patch, expected) => {
     expect(cameraOffset({ ...base, ...patch })).toEqual(expected);

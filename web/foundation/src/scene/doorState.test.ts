@@ -20,16 +20,43 @@ describe('doorTarget', () => {
   it.each([
     ['an empty unlocked room stands open', [], {}, 1],
     ['a room with people inside closes its doors', [[1, 40, 40, 0]], {}, 0],
-    ['until someone comes within 30 px', [[1, 40, 40, 0], [2, 72, 130, -1]], {}, 1],
-    ['31 px away is not near', [[1, 40, 40, 0], [2, 72, 104 + 31, -1]], {}, 0],
+    [
+      'until someone comes within 30 px',
+      [
+        [1, 40, 40, 0],
+        [2, 72, 130, -1],
+      ],
+      {},
+      1,
+    ],
+    [
+      '31 px away is not near',
+      [
+        [1, 40, 40, 0],
+        [2, 72, 104 + 31, -1],
+      ],
+      {},
+      0,
+    ],
     ['a locked empty room stays shut', [], { locked: new Set([0]) }, 0],
-    ['a locked room opens for an owner nearby', [[2, 72, 110, -1]], { locked: new Set([0]), counts: (_r: number, id: number) => id === 2 }, 1],
+    [
+      'a locked room opens for an owner nearby',
+      [[2, 72, 110, -1]],
+      { locked: new Set([0]), counts: (_r: number, id: number) => id === 2 },
+      1,
+    ],
     ['but not for somebody else', [[3, 72, 110, -1]], { locked: new Set([0]), counts: (_r: number, id: number) => id === 2 }, 0],
     ['a denied room is shut even for someone next to it', [[2, 72, 104, -1]], { deny: new Set([0]) }, 0],
   ] as const)('%s', (_what, list, extra, expected) => {
-    expect(doorTarget(door, people(list.map((p) => [...p]) as [number, number, number, number][], extra as Partial<DoorPeople>))).toBe(
-      expected,
-    );
+    expect(
+      doorTarget(
+        door,
+        people(
+          list.map((p) => [...p]),
+          extra,
+        ),
+      ),
+    ).toBe(expected);
   });
 
   it('eases toward the target and snaps at the end', () => {

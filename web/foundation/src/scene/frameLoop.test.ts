@@ -162,7 +162,15 @@ describe('FrameLoop', () => {
       roster: [{ id: 1, n: 'Me', s: 'available' }],
       cfg: { x: 40, y: 40, speed: 72 },
     });
-    const loop = new FrameLoop(clock, { step: (now) => world.frame(now) }, 60);
+    const loop = new FrameLoop(
+      clock,
+      {
+        step: (now) => {
+          world.frame(now);
+        },
+      },
+      60,
+    );
     loop.start();
     clock.run(100);
     world.press('key:ArrowRight', 'right');

@@ -14,7 +14,7 @@ export function tidyName(name: string): string {
   return tidy === '' ? ELLIPSIS : tidy;
 }
 
-const segmenter: Intl.Segmenter | null = typeof Intl.Segmenter === 'function' ? new Intl.Segmenter(undefined, { granularity: 'grapheme' }) : null;
+const segmenter = typeof Intl.Segmenter === 'function' ? new Intl.Segmenter(undefined, { granularity: 'grapheme' }) : null;
 
 /** Grapheme clusters (code points where the platform cannot segment). */
 export function clusters(text: string): string[] {

@@ -41,7 +41,19 @@ export interface SceneStatistics {
 }
 
 export function emptyStatistics(): SceneStatistics {
-  return { fps: 0, frameMs: 0, worldMsgs: 0, entities: 0, visible: 0, culled: 0, renders: 0, drawCalls: 0, profile: 'quality', reason: '', frames: 0 };
+  return {
+    fps: 0,
+    frameMs: 0,
+    worldMsgs: 0,
+    entities: 0,
+    visible: 0,
+    culled: 0,
+    renders: 0,
+    drawCalls: 0,
+    profile: 'quality',
+    reason: '',
+    frames: 0,
+  };
 }
 
 /** Counts frames, frame time, renders and world messages; publishes once a second. */

@@ -1,0 +1,78 @@
+// Wires the world view into the office session: the session calls the
+// factory with the stage and the world; the view draws with the sprite
+// catalogue's art and the avatar composer's characters given here.
+import type { OfficeScene, SceneFactory } from '../session/scene';
+import { provideOfficeScene } from '../session/scene';
+import type { SceneArt } from '../art/sceneArt';
+import type { CharacterSource } from '../avatars/character';
+import { diagnostics, liveSources } from '../diagnostics';
+import type { MessageKey } from '../i18n/keys';
+import { translate } from '../i18n/locale';
+import { appStore } from '../store';
+import { setCurrentView } from './currentView';
+import { WorldView, type SceneEnv } from './WorldView';
+
+// Where a modal layer, an editor or a conversation workspace has the pointer.
+const POINTER_TAKERS = '[data-scrim], [data-editor], [data-conversation-view], [role="dialog"][aria-modal="true"], [role="alertdialog"]';
+
+function pageEnv(stage: HTMLElement): SceneEnv {
+  return {
+    win: window,
+    settings: () => appStore.get().settings,
+    roster: () => appStore.get().roster,
+    topBar: () => {
+      const bar = document.querySelector('header');
+      if (!bar) return null;
+      return Math.max(0, bar.getBoundingClientRect().bottom - stage.getBoundingClientRect().top);
+    },
+    // The world's labels ask for their own keys, which the page's tables hold.
+    translate: (key, params) => translate(key as MessageKey, params),
+    onBattery: () => false,
+    officeReady: () => appStore.get().ready,
+    pointerBlocked: () => appStore.get().boardKey !== '' || document.querySelector(POINTER_TAKERS) !== null,
+    floorChanged: (floor) => {
+      appStore.patch({ floor });
+    },
+    profileChanged: () => undefined,
+    recordError: (error) => {
+      diagnostics.recordError('js_error', error);
+    },
+  };
+}
+
+/** Shown in the stage when no renderer can start; the panes and the keyboard still work. */
+function showFailure(stage: HTMLElement): void {
+  const note = document.createElement('p');
+  note.className = 'empty-state stage-empty scene-failed';
+  note.setAttribute('role', 'alert');
+  note.textContent = translate('scene.failed');
+  stage.append(note);
+}
+
+export function sceneFactory(art: () => SceneArt, characters: () => CharacterSource): SceneFactory {
+  return async (stage, world, hooks): Promise<OfficeScene> => {
+    const view = new WorldView(art(), characters(), world, hooks, pageEnv(stage));
+    const destroy = view.destroy.bind(view);
+    view.destroy = () => {
+      setCurrentView(null);
+      if (liveSources.render === view.stats) liveSources.render = null;
+      stage.querySelector('.scene-failed')?.remove();
+      destroy();
+    };
+    setCurrentView(view);
+    liveSources.render = view.stats;
+    try {
+      await view.init(stage);
+    } catch (error) {
+      // Movement keeps running from the view's frame loop.
+      diagnostics.recordError('js_error', error);
+      showFailure(stage);
+    }
+    return view;
+  };
+}
+
+/** At start-up: the scene the office session draws with. */
+export function provideScene(art: () => SceneArt, characters: () => CharacterSource): void {
+  provideOfficeScene(sceneFactory(art, characters));
+}
