@@ -4,7 +4,7 @@
 // every tick, drawing only when something changed or every 250 ms) and the
 // performance profile.
 import { Application, Container, Graphics, Sprite, Text, TextStyle, Texture } from 'pixi.js';
-import type { AvatarRecord, MapRecord, PersonRecord, Theme } from '@zarn/contract';
+import type { AreaRecord, AvatarRecord, MapRecord, PersonRecord, Theme } from '@zarn/contract';
 import {
   CELL as WORLD_CELL,
   isPrivateOffice,
@@ -499,6 +499,21 @@ export class WorldView implements OfficeScene {
     for (const p of pieces) ctx.drawImage(p.canvas, p.x, p.y, p.width, p.height);
     this.fullPicture = canvas;
     return canvas;
+  }
+
+  /** Map size in cells. */
+  mapSize(): [number, number] {
+    return [this.map?.w ?? 0, this.map?.h ?? 0];
+  }
+
+  areas(): readonly AreaRecord[] {
+    return this.map?.areas ?? [];
+  }
+
+  /** Walks there (destination marker and "go"). */
+  goToCell(cx: number, cy: number): void {
+    this.office.goToCell(cx, cy);
+    this.markDirty();
   }
 
   floorRows(): [number, number] {

@@ -2,6 +2,8 @@
 // chips on top and the dock below.
 import type { Ref } from 'react';
 import { localizeAreaName, translate } from '../../i18n/locale';
+import { DebugOverlay } from '../../scene/DebugOverlay';
+import { Minimap } from '../../scene/Minimap';
 import { appStore, useStore } from '../../store';
 
 function countText(count: number): string {
@@ -68,6 +70,8 @@ export function Stage({ sessionMissing, canvasRef }: { readonly sessionMissing: 
         {demo !== null && <span className="chip demo-chip">{translate('chip.demo')}</span>}
         <ConnectionPill />
       </div>
+      <Minimap />
+      <DebugOverlay />
     </div>
   );
 }
