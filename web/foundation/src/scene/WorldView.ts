@@ -6,6 +6,7 @@
 import { Application, Container, Graphics, Sprite, Text, TextStyle, Texture } from 'pixi.js';
 import type { AreaRecord, AvatarRecord, MapRecord, PersonRecord, Theme } from '@zarn/contract';
 import {
+  BURST_STYLE,
   CELL as WORLD_CELL,
   isPrivateOffice,
   officeOwners,
@@ -499,6 +500,11 @@ export class WorldView implements OfficeScene {
     for (const p of pieces) ctx.drawImage(p.canvas, p.x, p.y, p.width, p.height);
     this.fullPicture = canvas;
     return canvas;
+  }
+
+  /** The member's controls (the touch pad walks with them). */
+  get controls(): OfficeWorld {
+    return this.office;
   }
 
   /** Map size in cells. */
@@ -1048,7 +1054,10 @@ export class WorldView implements OfficeScene {
     view.shadow.scale.set(e.sitK > 0.5 ? 11.5 / 15 : 1, 1);
     view.ring.visible = e.speaking;
     view.ring.position.set(x, y - 1);
-    const lookHeight = classic ? 24 : e.outfit !== '' ? 32 : 40;
+    // Tags sit above the head: pixel characters (classic, or a figure no
+    // taller than 28 world px) are 24 high, collection outfits 32, composed looks 40.
+    const pixel = classic || character.cell[1] * k <= 28;
+    const lookHeight = pixel ? 24 : e.outfit !== '' ? 32 : 40;
     const app = person?.s === 'offline' || person?.s === 'invisible' ? undefined : person?.app;
     if (
       view.tag.update({
@@ -1151,6 +1160,19 @@ export class WorldView implements OfficeScene {
       });
       g.circle(dest.x, dest.y, 1.5 / scale + 0.5).fill({ color: TEAL });
       animating = true;
+    }
+    // High-five star bursts between the two hands.
+    for (const burst of this.office.bursts(now)) {
+      animating = true;
+      const { rays, inner, outer, colour, width } = BURST_STYLE;
+      for (let i = 0; i < rays; i++) {
+        const a = (i / rays) * Math.PI * 2;
+        g.moveTo(burst.x + Math.cos(a) * inner, burst.y + Math.sin(a) * inner).lineTo(
+          burst.x + Math.cos(a) * outer,
+          burst.y + Math.sin(a) * outer,
+        );
+      }
+      g.stroke({ width, color: colour, alpha: burst.alpha });
     }
     const pulse = this.pulse;
     if (pulse) {

@@ -4,6 +4,7 @@ import type { Ref } from 'react';
 import { localizeAreaName, translate } from '../../i18n/locale';
 import { DebugOverlay } from '../../scene/DebugOverlay';
 import { Minimap } from '../../scene/Minimap';
+import { TouchPad } from '../../scene/TouchPad';
 import { appStore, useStore } from '../../store';
 
 function countText(count: number): string {
@@ -72,6 +73,7 @@ export function Stage({ sessionMissing, canvasRef }: { readonly sessionMissing: 
       </div>
       <Minimap />
       <DebugOverlay />
+      <TouchPad />
     </div>
   );
 }
