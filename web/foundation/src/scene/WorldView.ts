@@ -1049,9 +1049,7 @@ export class WorldView implements OfficeScene {
     const offline = e.status === 'offline';
     figure.alpha = offline ? 0.5 : 1;
     figure.visible = true;
-    view.shadow.visible = true;
-    view.shadow.position.set(x, y - 0.5);
-    view.shadow.scale.set(e.sitK > 0.5 ? 11.5 / 15 : 1, 1);
+    view.placeShadow(x, y, e.sitK > 0.5);
     view.ring.visible = e.speaking;
     view.ring.position.set(x, y - 1);
     // Tags sit above the head: pixel characters (classic, or a figure no
@@ -1264,6 +1262,7 @@ export class WorldView implements OfficeScene {
     floor: number;
     banner: boolean;
     renderer: string;
+    tagDraws: number;
   } {
     return {
       stats: { ...this.statistics },
@@ -1280,6 +1279,7 @@ export class WorldView implements OfficeScene {
       floor: this.shownFloor,
       banner: this.banner !== null,
       renderer: this.app ? this.app.renderer.name : 'none',
+      tagDraws: [...this.people.values()].reduce((sum, p) => sum + p.tag.draws, 0),
     };
   }
 

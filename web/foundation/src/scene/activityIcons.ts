@@ -1,7 +1,6 @@
 // The pictures of desktop activities shown on name tags, loaded once each
 // from "/activity-icons/"; an unknown activity or a picture that fails to
 // load shows none.
-import { Texture } from 'pixi.js';
 
 const FILES: Readonly<Record<string, string>> = {
   vscode: 'visualstudiocode.svg',
@@ -32,7 +31,7 @@ const FILES: Readonly<Record<string, string>> = {
 export const activityIconFile = (app: string): string | null => (Object.hasOwn(FILES, app) ? (FILES[app] ?? null) : null);
 
 export class ActivityIcons {
-  private readonly textures = new Map<string, Texture | null>();
+  private readonly images = new Map<string, HTMLImageElement | null>();
 
   constructor(
     private readonly origin: string,
@@ -40,15 +39,15 @@ export class ActivityIcons {
   ) {}
 
   /** The icon for an activity; null while it loads or when there is none. */
-  icon(app: string | undefined): Texture | null {
+  icon(app: string | undefined): HTMLImageElement | null {
     if (app === undefined || app === '') return null;
     const file = activityIconFile(app);
     if (file === null) return null;
-    if (this.textures.has(file)) return this.textures.get(file) ?? null;
-    this.textures.set(file, null);
+    if (this.images.has(file)) return this.images.get(file) ?? null;
+    this.images.set(file, null);
     const image = new Image(48, 48);
     image.onload = () => {
-      this.textures.set(file, Texture.from(image));
+      this.images.set(file, image);
       this.changed();
     };
     image.src = `${this.origin}/activity-icons/${file}`;
@@ -56,7 +55,6 @@ export class ActivityIcons {
   }
 
   destroy(): void {
-    for (const texture of this.textures.values()) texture?.destroy(true);
-    this.textures.clear();
+    this.images.clear();
   }
 }

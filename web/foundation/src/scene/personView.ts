@@ -1,12 +1,46 @@
 // What the scene shows of one person: the figure in the entity layer, a
 // shadow under it, a ring while speaking, and the name tag and emote
 // bubble in the screen layer.
-import { Container, Graphics, Sprite, Text, TextStyle } from 'pixi.js';
+import { Container, Graphics, Sprite, Text, TextStyle, Texture } from 'pixi.js';
 import type { Character } from '../avatars/character';
-import { OUTLINE, TEAL, TAG_FONT } from './palette';
+import { OUTLINE, TAG_FONT } from './palette';
 import { TagPlate } from './tagPlate';
 
 export const BUBBLE_MS = 2600;
+const MARK_RESOLUTION = 4;
+
+let shared: { shadow: Texture; ring: Texture } | null = null;
+/** The soft shadow (about 15 × 6) and the speaking ring (9 × 4 radii, teal), painted once. */
+function marks(): { shadow: Texture; ring: Texture } {
+  if (shared) return shared;
+  const paint = (w: number, h: number, draw: (ctx: CanvasRenderingContext2D) => void): Texture => {
+    const c = document.createElement('canvas');
+    c.width = w * MARK_RESOLUTION;
+    c.height = h * MARK_RESOLUTION;
+    const ctx = c.getContext('2d');
+    if (ctx) {
+      ctx.scale(MARK_RESOLUTION, MARK_RESOLUTION);
+      draw(ctx);
+    }
+    return Texture.from(c);
+  };
+  shared = {
+    shadow: paint(16, 7, (ctx) => {
+      ctx.fillStyle = 'rgba(0, 0, 0, 0.22)';
+      ctx.beginPath();
+      ctx.ellipse(8, 3.5, 7.5, 3, 0, 0, Math.PI * 2);
+      ctx.fill();
+    }),
+    ring: paint(22, 12, (ctx) => {
+      ctx.strokeStyle = '#3cc9b0';
+      ctx.lineWidth = 1.5;
+      ctx.beginPath();
+      ctx.ellipse(11, 6, 9, 4, 0, 0, Math.PI * 2);
+      ctx.stroke();
+    }),
+  };
+  return shared;
+}
 const BUBBLE_POP_MS = 220;
 const BUBBLE_FADE_MS = 400;
 const BUBBLE_STYLE = new TextStyle({ fontFamily: TAG_FONT, fontSize: 24 });
@@ -16,8 +50,8 @@ export const popScale = (p: number): number => 0.4 + 0.6 * (1 - (1 - p) ** 3 * M
 
 export class PersonView {
   readonly figure = new Sprite();
-  readonly shadow = new Graphics().ellipse(0, 0, 7.5, 3).fill({ color: 0x000000, alpha: 0.22 });
-  readonly ring = new Graphics().ellipse(0, 0, 9, 4).stroke({ width: 1.5, color: TEAL });
+  readonly shadow: Sprite;
+  readonly ring: Sprite;
   readonly tag = new TagPlate();
   readonly bubble = new Container();
   character: Character | null = null;
@@ -37,6 +71,13 @@ export class PersonView {
     ringLayer: Container,
     tagLayer: Container,
   ) {
+    // One shared picture each: sprites batch where a shape per person would not.
+    this.shadow = new Sprite(marks().shadow);
+    this.shadow.anchor.set(0.5);
+    this.shadow.scale.set(1 / MARK_RESOLUTION);
+    this.ring = new Sprite(marks().ring);
+    this.ring.anchor.set(0.5);
+    this.ring.scale.set(1 / MARK_RESOLUTION);
     this.figure.eventMode = 'none';
     entityLayer.addChild(this.figure);
     shadowLayer.addChild(this.shadow);
@@ -79,6 +120,13 @@ export class PersonView {
     return tagShown;
   }
 
+  /** At the feet, half a pixel up; narrower when seated. */
+  placeShadow(x: number, y: number, seated: boolean): void {
+    this.shadow.visible = true;
+    this.shadow.position.set(x, y - 0.5);
+    this.shadow.scale.set((seated ? 11.5 / 15 : 1) / MARK_RESOLUTION, 1 / MARK_RESOLUTION);
+  }
+
   hide(): void {
     this.shown = false;
     this.figure.visible = false;
@@ -90,6 +138,7 @@ export class PersonView {
 
   destroy(): void {
     this.figure.destroy();
+    // The shared shadow and ring pictures stay.
     this.shadow.destroy();
     this.ring.destroy();
     this.tag.destroy();

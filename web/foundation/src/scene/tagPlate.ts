@@ -1,17 +1,21 @@
 // One name tag: the plate with the status dot or activity icon, the name
-// cut to fit, and the conversation, sharing and hand marks after it. Drawn
-// again only when one of its inputs changes.
-import { CanvasTextMetrics, Container, Graphics, Sprite, Text, TextStyle, type Texture } from 'pixi.js';
+// cut to fit, and the conversation, sharing and hand marks after it. Each
+// tag is painted into a canvas of its own, one texture shown as one sprite,
+// and painted again only when one of its inputs changes.
+import { Sprite, Texture } from 'pixi.js';
 import type { PersonStatus } from '@zarn/contract';
 import { cutToFit, plateParts, tidyName } from './nameTags';
-import { INK, OWN_PLATE, STATUS_COLOURS, TAG_FONT, TEAL, UNKNOWN_STATUS } from './palette';
+import { STATUS_COLOURS, TAG_FONT, UNKNOWN_STATUS } from './palette';
 
-const NAME_STYLE = new TextStyle({ fontFamily: TAG_FONT, fontSize: 13, fontWeight: '600', fill: 0xffffff });
-const HAND_STYLE = new TextStyle({ fontFamily: TAG_FONT, fontSize: 15 });
+const NAME_FONT = `600 13px ${TAG_FONT.map((f) => (f.includes(' ') ? `"${f}"` : f)).join(', ')}`;
+const HAND_FONT = `15px ${TAG_FONT.join(', ')}`;
 const HAND = '✋';
+/** Device pixels per plate pixel: sharp text on dense screens. */
+const RESOLUTION = 2;
+const TOP = 22;
+const HEIGHT = 28;
 
-const widthOf = (text: string, style: TextStyle = NAME_STYLE): number => CanvasTextMetrics.measureText(text, style).width;
-let handWidth = -1;
+const hex = (colour: number): string => `#${colour.toString(16).padStart(6, '0')}`;
 
 export interface TagInputs {
   readonly name: string;
@@ -22,7 +26,7 @@ export interface TagInputs {
   readonly sharing: boolean;
   readonly hand: boolean;
   /** The activity icon, when the person shows one. */
-  readonly icon: Texture | null;
+  readonly icon: CanvasImageSource | null;
   readonly limit: number;
 }
 
@@ -37,70 +41,99 @@ const sameInputs = (a: TagInputs, b: TagInputs): boolean =>
   a.icon === b.icon &&
   a.limit === b.limit;
 
+let measurer: CanvasRenderingContext2D | null = null;
+function measure(text: string, font: string): number {
+  measurer ??= document.createElement('canvas').getContext('2d');
+  if (!measurer) return text.length * 7;
+  measurer.font = font;
+  return measurer.measureText(text).width;
+}
+
 export class TagPlate {
-  readonly view = new Container();
+  /** Anchored at the tag's anchor point (22 px below the plate's top, at its centre). */
+  readonly view = new Sprite();
   width = 0;
-  /** How often the plate was drawn (the debug figures). */
+  /** How often the plate was painted. */
   draws = 0;
   private inputs: TagInputs | null = null;
 
-  /** Draws the plate again when its inputs changed; returns whether it did. */
+  /** Paints the plate again when its inputs changed; returns whether it did. */
   update(inputs: TagInputs): boolean {
     if (this.inputs && sameInputs(this.inputs, inputs)) return false;
     this.inputs = inputs;
-    this.draw(inputs);
+    this.paint(inputs);
     this.draws += 1;
     return true;
   }
 
-  private draw(t: TagInputs): void {
-    for (const child of this.view.removeChildren()) child.destroy();
-    if (handWidth < 0) handWidth = widthOf(HAND, HAND_STYLE);
-    const parts = plateParts(
-      { activity: t.icon !== null, inConversation: t.inConversation, sharing: t.sharing, handWidth: t.hand ? handWidth : 0 },
-      t.limit,
-    );
-    const text = cutToFit(tidyName(t.name), parts.room, (s) => widthOf(s));
-    const textWidth = Math.ceil(widthOf(text));
+  private paint(t: TagInputs): void {
+    const handWidth = t.hand ? measure(HAND, HAND_FONT) : 0;
+    const parts = plateParts({ activity: t.icon !== null, inConversation: t.inConversation, sharing: t.sharing, handWidth }, t.limit);
+    const text = cutToFit(tidyName(t.name), parts.room, (s) => measure(s, NAME_FONT));
+    const textWidth = Math.ceil(measure(text, NAME_FONT));
     const width = parts.left + textWidth + parts.right;
     this.width = width;
-    const x0 = -width / 2;
-    const plate = new Graphics().roundRect(x0, -22, width, 28, 9).fill({ color: t.own && !t.classic ? OWN_PLATE : INK, alpha: 0.9 });
-    this.view.addChild(plate);
-    if (t.icon) {
-      plate.roundRect(x0 + 4, -17, 18, 18, 5).fill({ color: 0xffffff });
-      const icon = new Sprite(t.icon);
-      icon.width = 13;
-      icon.height = 13;
-      icon.position.set(x0 + 4 + 2.5, -17 + 2.5);
-      this.view.addChild(icon);
-    } else {
-      plate.circle(x0 + 10, -8, 3).fill({ color: (STATUS_COLOURS as Partial<Record<string, number>>)[t.status] ?? UNKNOWN_STATUS });
+    const canvas = document.createElement('canvas');
+    canvas.width = Math.ceil(width * RESOLUTION);
+    canvas.height = HEIGHT * RESOLUTION;
+    const ctx = canvas.getContext('2d');
+    if (ctx) {
+      ctx.scale(RESOLUTION, RESOLUTION);
+      ctx.globalAlpha = 0.9;
+      ctx.fillStyle = t.own && !t.classic ? '#4c56e6' : '#1d2433';
+      ctx.beginPath();
+      ctx.roundRect(0, 0, width, HEIGHT, 9);
+      ctx.fill();
+      ctx.globalAlpha = 1;
+      const mid = TOP - 8;
+      if (t.icon) {
+        ctx.fillStyle = '#ffffff';
+        ctx.beginPath();
+        ctx.roundRect(4, mid - 9, 18, 18, 5);
+        ctx.fill();
+        ctx.drawImage(t.icon, 4 + 2.5, mid - 6.5, 13, 13);
+      } else {
+        ctx.fillStyle = hex((STATUS_COLOURS as Partial<Record<string, number>>)[t.status] ?? UNKNOWN_STATUS);
+        ctx.beginPath();
+        ctx.arc(10, mid, 3, 0, Math.PI * 2);
+        ctx.fill();
+      }
+      ctx.fillStyle = '#ffffff';
+      ctx.font = NAME_FONT;
+      ctx.textBaseline = 'middle';
+      ctx.fillText(text, parts.left, mid + 0.5);
+      let x = parts.left + textWidth + 3;
+      if (t.inConversation) {
+        ctx.fillStyle = '#3cc9b0';
+        ctx.beginPath();
+        ctx.roundRect(x, mid - 4, 6, 8, 2);
+        ctx.fill();
+        x += 9;
+      }
+      if (t.sharing) {
+        ctx.fillStyle = '#1a1526';
+        ctx.fillRect(x, mid - 5, 12, 9);
+        ctx.fillStyle = '#6ec8ff';
+        ctx.fillRect(x + 1, mid - 4, 10, 7);
+        ctx.fillStyle = '#1a1526';
+        ctx.fillRect(x + 4, mid + 4, 4, 2);
+        x += 15;
+      }
+      if (t.hand) {
+        ctx.font = HAND_FONT;
+        ctx.fillText(HAND, x + 1, mid + 0.5);
+      }
     }
-    const name = new Text({ text, style: NAME_STYLE, resolution: 2 });
-    name.anchor.set(0.5, 0.5);
-    name.position.set(x0 + parts.left + textWidth / 2, -8);
-    this.view.addChild(name);
-    let x = x0 + parts.left + textWidth + 3;
-    if (t.inConversation) {
-      plate.roundRect(x, -12, 6, 8, 2).fill({ color: TEAL });
-      x += 9;
-    }
-    if (t.sharing) {
-      plate.rect(x, -13, 12, 9).fill({ color: 0x1a1526 });
-      plate.rect(x + 1, -12, 10, 7).fill({ color: 0x6ec8ff });
-      plate.rect(x + 4, -4, 4, 2).fill({ color: 0x1a1526 });
-      x += 15;
-    }
-    if (t.hand) {
-      const hand = new Text({ text: HAND, style: HAND_STYLE, resolution: 2 });
-      hand.anchor.set(0, 0.5);
-      hand.position.set(x + 1, -8);
-      this.view.addChild(hand);
-    }
+    const old = this.view.texture;
+    this.view.texture = Texture.from(canvas);
+    this.view.scale.set(1 / RESOLUTION);
+    this.view.anchor.set(0.5, TOP / HEIGHT);
+    if (old !== Texture.EMPTY) old.destroy(true);
   }
 
   destroy(): void {
-    this.view.destroy({ children: true });
+    const texture = this.view.texture;
+    this.view.destroy();
+    if (texture !== Texture.EMPTY) texture.destroy(true);
   }
 }

@@ -8,6 +8,7 @@ export function offerSceneHooks(win: Window = window): void {
   const hooks = (win as unknown as { __ZARN_TEST_HOOKS__?: unknown }).__ZARN_TEST_HOOKS__;
   if (!isPlainObject(hooks) || Object.isFrozen(hooks)) return;
   hooks['scene'] = () => currentView()?.snapshot() ?? null;
+  hooks['sceneWorld'] = () => currentView()?.controls ?? null;
   hooks['sceneCall'] = (name: string, ...args: unknown[]) => {
     const view = currentView() as unknown as Record<string, unknown> | null;
     const fn = view?.[name];
