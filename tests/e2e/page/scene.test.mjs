@@ -39,7 +39,7 @@ describe('the office scene', () => {
   const contexts = [];
 
   // A member in the office, optionally with the greeting's map in another theme.
-  async function enter(name, { theme, init } = {}) {
+  async function enter(name, { theme, init, map } = {}) {
     const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
     contexts.push(context);
     const joined = await context.request.post(`${service.url}/api/join`, { data: { name } });
@@ -53,13 +53,20 @@ describe('the office scene', () => {
     const errors = [];
     page.on('pageerror', (error) => errors.push(error.message));
     const sent = [];
-    page.on('websocket', (ws) => ws.on('framesent', ({ payload }) => sent.push(JSON.parse(String(payload)))));
-    if (theme) {
+    const received = [];
+    page.on('websocket', (ws) => {
+      ws.on('framesent', ({ payload }) => sent.push(JSON.parse(String(payload))));
+      ws.on('framereceived', ({ payload }) => received.push(JSON.parse(String(payload))));
+    });
+    if (theme || map) {
       await page.routeWebSocket(/\/ws/u, (ws) => {
         const server = ws.connectToServer();
         server.onMessage((message) => {
           const frame = JSON.parse(String(message));
-          if ((frame.t === 'hello' || frame.t === 'map') && frame.map) frame.map.theme = theme;
+          if ((frame.t === 'hello' || frame.t === 'map') && frame.map) {
+            if (theme) frame.map.theme = theme;
+            if (map) map(frame.map);
+          }
           ws.send(JSON.stringify(frame));
         });
       });
@@ -75,8 +82,20 @@ describe('the office scene', () => {
       page,
       errors,
       sent,
+      received,
       scene,
       call: (fn, ...args) => page.evaluate(([f, a]) => window.__ZARN_TEST_HOOKS__.sceneCall(f, ...a), [fn, args]),
+      // People only this page's world knows: [id, x, y] placed standing still, or ids removed.
+      place: (list, names = []) =>
+        page.evaluate(
+          ([m, people]) => {
+            const world = window.__ZARN_TEST_HOOKS__.sceneWorld();
+            world.applyPeople(people, []);
+            world.applyWorld({ t: 'w', m: m.map(([pid, x, y]) => [pid, x, y, 16 + 4]) });
+          },
+          [list, names.map((n, i) => ({ id: list[i][0], n, s: 'available' }))],
+        ),
+      remove: (ids) => page.evaluate((l) => window.__ZARN_TEST_HOOKS__.sceneWorld().applyWorld({ t: 'w', l }), ids),
     };
   }
 
@@ -132,6 +151,106 @@ describe('the office scene', () => {
     assert.ok(idle.fps >= 0.6 * 60, `the ticker keeps its rate for movement (${idle.fps} fps)`);
     assert.ok(idle.fps > idle.renders * 5, 'frames are not renders');
     assert.deepEqual([...ann.errors, ...bob.errors], []);
+  });
+
+  it('spreads the tags of people standing together, lifts none among 41, and closes a used meeting room until someone comes near', async () => {
+    const me = await enter('Mia');
+    await me.page.bringToFront();
+    const map = me.received.find((m) => m.t === 'hello').map;
+    const mine = await until('the member drawn', async () => (await me.scene()).people.find((p) => p.id === me.id && p.shown));
+    const shown = async (ids) => {
+      const { people } = await me.scene();
+      const list = ids.map((id) => people.find((p) => p.id === id));
+      return list.every((p) => p?.shown) ? list : null;
+    };
+
+    // Two people standing together, 100 px left of the member: the upper
+    // one's tag sits 30 px above the lower one's.
+    const [x, y] = [mine.x - 100, mine.y];
+    await me.place(
+      [
+        [30001, x, y],
+        [30002, x + 4, y - 8],
+      ],
+      ['Lower', 'Upper'],
+    );
+    const [lower, upper] = await until('both drawn and spread', async () => {
+      const pair = await shown([30001, 30002]);
+      return pair && pair[1].lift > 0 ? pair : null;
+    });
+    assert.equal(lower.lift, 0);
+    assert.equal(upper.tagTop, lower.tagTop - 30);
+
+    // Forty-one tags in view: none is lifted.
+    // (Whoever else is in the office and in view counts too.)
+    const already = (await me.scene()).people.filter((p) => p.shown).length;
+    const crowd = Array.from({ length: 41 - already }, (_, i) => [30010 + i, x + (i % 8) * 6, y - 4 - Math.floor(i / 8) * 4]);
+    await me.place(
+      crowd,
+      crowd.map((_, i) => `P${i}`),
+    );
+    const all = [30001, 30002, ...crowd.map(([id]) => id)];
+    await until('41 drawn, none lifted', async () => {
+      const list = await shown(all);
+      return list && (await me.scene()).people.filter((p) => p.shown).length === 41 && list.every((p) => p.lift === 0);
+    });
+    // One fewer, and the same crowd spreads.
+    await me.remove([crowd[0][0]]);
+    await until('40 drawn, some lifted', async () => (await me.scene()).people.some((p) => p.shown && p.lift > 0));
+    await me.remove(all);
+
+    // The meeting room stands open while empty; somebody inside closes its
+    // doors; somebody within 30 px of a door opens that one.
+    const room = map.areas.findIndex((a) => a.name === 'Meeting room');
+    const doorsOf = async () => (await me.scene()).doors.filter((d) => d.room === room);
+    const [door] = await doorsOf();
+    assert.ok(door, 'the meeting room has a door');
+    assert.equal(door.open, 1);
+    const area = map.areas[room];
+    await me.place([[30100, (area.x + area.w / 2) * 16, (area.y + area.h / 2) * 16]], ['Inside']);
+    await until('the doors closed', async () => (await doorsOf()).every((d) => d.open === 0));
+    const [dx, dy, dw, dh] = door.rect;
+    await me.place([[30101, dx + dw / 2, dy + dh / 2 + 25]], ['Near']);
+    await until('the near door open', async () => (await doorsOf())[0].open === 1);
+    await me.place([[30101, dx + dw / 2, dy + dh / 2 + 60]]);
+    await until('closed again', async () => (await doorsOf())[0].open === 0);
+    assert.deepEqual(me.errors, []);
+    await me.context.close();
+  });
+
+  it("shows only the member's storey, centred when it is shorter than the screen", async () => {
+    // The default office split into two storeys at row 11; the member starts below it.
+    const me = await enter('Stan', {
+      map: (m) => {
+        m.floors = [
+          { name: '1', y: 0, h: 11 },
+          { name: '2', y: 11, h: m.h - 11 },
+        ];
+      },
+    });
+    await me.page.bringToFront();
+    const mine = await until('the member drawn', async () => (await me.scene()).people.find((p) => p.id === me.id && p.shown));
+    await me.place(
+      [
+        [30200, mine.x - 60, 5 * 16],
+        [30201, mine.x - 60, mine.y],
+      ],
+      ['Upstairs', 'Here'],
+    );
+    const snap = await until('both placed', async () => {
+      const s = await me.scene();
+      return s.people.some((p) => p.id === 30201 && p.shown) ? s : null;
+    });
+    assert.equal(snap.floor, 1);
+    assert.equal(snap.people.find((p) => p.id === 30200).shown, false, 'a person on the other storey is not drawn');
+    const height = await me.page.evaluate(() => document.querySelector('canvas.scene-canvas').getBoundingClientRect().height);
+    const map = me.received.find((m) => m.t === 'hello').map;
+    const band = (map.h - 11) * 16 * snap.scale;
+    assert.ok(band < height, 'the lower storey is shorter than the screen');
+    // Its top edge sits half the spare height below the screen's top.
+    assert.ok(Math.abs(11 * 16 * snap.scale + snap.offset.y - (height - band) / 2) <= 1);
+    assert.deepEqual(me.errors, []);
+    await me.context.close();
   });
 
   for (const theme of THEMES) {

@@ -1255,8 +1255,8 @@ export class WorldView implements OfficeScene {
   /** For tests and the debug overlay: who is drawn where. */
   snapshot(): {
     stats: SceneStatistics;
-    people: { id: number; x: number; y: number; shown: boolean; lift: number }[];
-    doors: number[];
+    people: { id: number; x: number; y: number; shown: boolean; lift: number; tagTop: number }[];
+    doors: { open: number; room: number; rect: PixelRect }[];
     scale: number;
     offset: { x: number; y: number };
     floor: number;
@@ -1272,8 +1272,9 @@ export class WorldView implements OfficeScene {
         y: e.y,
         shown: this.people.get(e.id)?.shown === true,
         lift: this.people.get(e.id)?.lift ?? 0,
+        tagTop: (this.people.get(e.id)?.tagBase ?? 0) - (this.people.get(e.id)?.lift ?? 0),
       })),
-      doors: (this.office.world?.doors ?? []).map((d) => d.open),
+      doors: (this.office.world?.doors ?? []).map((d) => ({ open: d.open, room: d.room, rect: d.rect })),
       scale: this.scale,
       offset: { ...this.offset },
       floor: this.shownFloor,
