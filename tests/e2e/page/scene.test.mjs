@@ -139,11 +139,11 @@ describe('the office scene', () => {
     // the background gets few animation frames; Ann's is brought forward.)
     await ann.page.bringToFront();
     const idle = await until(
-      'an idle second in the statistics',
+      'an idle second in the statistics: few renders, the ticker near its cap',
       async () => {
         await new Promise((resolve) => setTimeout(resolve, 1100));
         const { stats } = await ann.scene();
-        return stats.renders <= 6 ? stats : null;
+        return stats.renders <= 6 && stats.fps >= 0.6 * 60 ? stats : null;
       },
       15_000,
     );
