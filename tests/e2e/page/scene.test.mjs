@@ -150,7 +150,23 @@ describe('the office scene', () => {
     assert.ok(idle.renders >= 2.5, `an idle office still renders about 4 times a second (${idle.renders})`);
     assert.ok(idle.fps >= 0.6 * 60, `the ticker keeps its rate for movement (${idle.fps} fps)`);
     assert.ok(idle.fps > idle.renders * 5, 'frames are not renders');
+
+    // A click on Bob opens his profile card (after the double-click wait);
+    // a click on the empty floor opens nothing.
+    const at = async (person) => {
+      const snap = await ann.scene();
+      const p = snap.people.find((q) => q.id === person.id);
+      const rect = await ann.page.evaluate(() => document.querySelector('canvas.scene-canvas').getBoundingClientRect().toJSON());
+      return [rect.x + p.x * snap.scale + snap.offset.x, rect.y + (p.y - 10) * snap.scale + snap.offset.y];
+    };
+    const [bx, by] = await at(bob);
+    await ann.page.mouse.click(bx, by);
+    await ann.page.getByRole('dialog', { name: 'Bob' }).waitFor();
+    await ann.page.keyboard.press('Escape');
+    await ann.page.getByRole('dialog', { name: 'Bob' }).waitFor({ state: 'detached' });
     assert.deepEqual([...ann.errors, ...bob.errors], []);
+    await ann.context.close();
+    await bob.context.close();
   });
 
   it('spreads the tags of people standing together, lifts none among 41, and closes a used meeting room until someone comes near', async () => {
@@ -250,6 +266,21 @@ describe('the office scene', () => {
     // Its top edge sits half the spare height below the screen's top.
     assert.ok(Math.abs(11 * 16 * snap.scale + snap.offset.y - (height - band) / 2) <= 1);
     assert.deepEqual(me.errors, []);
+    await me.context.close();
+  });
+
+  it('keeps 30 frames per second at one device pixel in the economy profile', async () => {
+    const me = await enter('Eco', {
+      init: () => localStorage.setItem('slatebay.settings', JSON.stringify({ skipWelcome: true, performanceProfile: 'economy' })),
+    });
+    await me.page.bringToFront();
+    const stats = await until('a measured second', async () => {
+      await new Promise((resolve) => setTimeout(resolve, 1100));
+      const s = (await me.scene()).stats;
+      return s.fps > 0 ? s : null;
+    });
+    assert.equal(stats.profile, 'economy');
+    assert.ok(stats.fps <= 32, `capped at 30 (${stats.fps})`);
     await me.context.close();
   });
 

@@ -35,6 +35,7 @@ import { RenderPacer, StatsCounter, type SceneStatistics } from './pacing';
 import { paintDoor, paintPadlock } from './paintDoors';
 import { BACKGROUND, INK, LABEL_FONT, OUTLINE, PIXEL_FONT, PULSE, TEAL } from './palette';
 import { PersonView } from './personView';
+import { lookKey, piecesOnMap } from './scenery';
 import { configuredProfile, PROFILES, ProfileAdapter, resolutionFor, type AdaptReason, type Profile } from './profiles';
 
 const PULSE_MS = 5000;
@@ -601,10 +602,7 @@ export class WorldView implements OfficeScene {
     this.floorSprite = floor;
     this.cover = new LowCover(map.w, map.h);
     const byCanvas = new Map<ArtCanvas, Texture>();
-    const mapRect: PixelRect = [0, 0, map.w * WORLD_CELL, map.h * WORLD_CELL];
-    for (const piece of art.pieces) {
-      // A piece wholly outside the map draws nothing.
-      if (piece.x >= mapRect[2] || piece.y >= mapRect[3] || piece.x + piece.width <= 0 || piece.y + piece.height <= 0) continue;
+    for (const piece of piecesOnMap(art.pieces, map)) {
       let texture = byCanvas.get(piece.canvas);
       if (!texture) {
         texture = textureOf(piece.canvas);
@@ -1287,16 +1285,4 @@ export class WorldView implements OfficeScene {
   get lastStepAt(): number {
     return this.lastStep;
   }
-}
-
-/** What decides whether a new map needs baking again: not names, access, labels or seat assignments. */
-export function lookKey(map: MapRecord, packReady: boolean, pack: string): string {
-  return JSON.stringify({
-    ...map,
-    solid: undefined,
-    areas: map.areas.map((a) => ({ ...a, name: '', access: undefined })),
-    props: map.props.map((p) => ({ ...p, assign: undefined, label: undefined })),
-    packReady,
-    pack,
-  });
 }
