@@ -296,6 +296,12 @@ describe('the office scene', () => {
       const shot = await person.page.screenshot({ path: join(artifacts, `office-${theme}.png`) });
       await person.call('showBanner', 'Lounge');
       assert.equal((await person.scene()).banner, theme === 'classic', 'the banner shows in the classic theme only');
+      if (theme === 'classic') {
+        // Walking into the meeting room shows its banner.
+        await until('the banner to go', async () => !(await person.scene()).banner, 5000);
+        await person.page.evaluate(() => window.__ZARN_TEST_HOOKS__.walkTo(4, 3));
+        await until('the banner on entering the meeting room', async () => (await person.scene()).banner, 15_000);
+      }
       // Pixels of the map are drawn, not only the background.
       // (Read from the screenshot: a WebGL canvas keeps no picture to read back.)
       const colours = await person.page.evaluate(async (png) => {

@@ -58,6 +58,8 @@ export interface SceneEnv {
   /** Screen y below the page's top bar (the banner rests 12 px under it); null without one. */
   topBar(): number | null;
   translate: Translate;
+  /** An area's name as the page shows it (the banner on entering it). */
+  areaName(name: string): string;
   onBattery(): boolean;
   officeReady(): boolean;
   /** A board, workspace, dialog, scrim or the editor has the pointer. */
@@ -158,6 +160,8 @@ export class WorldView implements OfficeScene {
   private banner: { start: number } | null = null;
   private shadeAlpha = 0;
   private focusRoom = -1;
+  /** The area the member stood in at the last frame; null before the first. */
+  private memberArea: number | null = null;
   private profile: Profile = 'quality';
   private reason: AdaptReason = '';
   private lastAdapt = -Infinity;
@@ -628,6 +632,7 @@ export class WorldView implements OfficeScene {
       });
     }
     this.shownFloor = -1;
+    this.memberArea = null;
     this.buildLabels();
     this.markDirty();
     this.hooks.onBaked(art.packReady);
@@ -1121,6 +1126,12 @@ export class WorldView implements OfficeScene {
     const areaIndex = world ? world.areaAt(mx, my) : -1;
     const area = areaIndex >= 0 ? this.map?.areas[areaIndex] : undefined;
     const inRoom = area?.kind === 'room';
+    // Entering an area: the classic theme's banner.
+    if (areaIndex !== this.memberArea) {
+      const first = this.memberArea === null;
+      this.memberArea = areaIndex;
+      if (!first && area) this.showBanner(this.env.areaName(area.name));
+    }
     if (inRoom) this.focusRoom = areaIndex;
     const target = inRoom ? 0.32 : 0;
     const before = this.shadeAlpha;

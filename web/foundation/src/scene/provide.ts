@@ -7,7 +7,7 @@ import type { SceneArt } from '../art/sceneArt';
 import type { CharacterSource } from '../avatars/character';
 import { diagnostics, liveSources } from '../diagnostics';
 import type { MessageKey } from '../i18n/keys';
-import { translate } from '../i18n/locale';
+import { localizeAreaName, translate } from '../i18n/locale';
 import { appStore } from '../store';
 import { setCurrentView } from './currentView';
 import { WorldView, type SceneEnv } from './WorldView';
@@ -27,6 +27,7 @@ function pageEnv(stage: HTMLElement): SceneEnv {
     },
     // The world's labels ask for their own keys, which the page's tables hold.
     translate: (key, params) => translate(key as MessageKey, params),
+    areaName: localizeAreaName,
     onBattery: () => false,
     officeReady: () => appStore.get().ready,
     pointerBlocked: () => appStore.get().boardKey !== '' || document.querySelector(POINTER_TAKERS) !== null,
