@@ -11,14 +11,10 @@ import {
   isPrivateOffice,
   officeOwners,
   PointerIntent,
-  privateOfficeLabel,
-  storeyLabel,
-  storeyOfRow,
   type CharacterLook,
   type Entity,
   type OfficeWorld,
   type PixelRect,
-  type PropRecord,
   type SeatGeometry,
   type Translate,
 } from '@zarn/world';
@@ -33,8 +29,9 @@ import { browserScheduler, FrameLoop, type LoopScheduler } from './frameLoop';
 import { spreadTags, tagLimit, type SpreadTag } from './nameTags';
 import { RenderPacer, StatsCounter, type SceneStatistics } from './pacing';
 import { paintDoor, paintPadlock } from './paintDoors';
-import { BACKGROUND, INK, LABEL_FONT, OUTLINE, PIXEL_FONT, PULSE, TEAL } from './palette';
+import { BACKGROUND, INK, OUTLINE, PIXEL_FONT, PULSE, TEAL } from './palette';
 import { PersonView } from './personView';
+import { SceneLabels } from './sceneLabels';
 import { lookKey, piecesOnMap } from './scenery';
 import { configuredProfile, PROFILES, ProfileAdapter, resolutionFor, type AdaptReason, type Profile } from './profiles';
 
@@ -77,17 +74,6 @@ interface PieceView {
   readonly rect: PixelRect;
 }
 
-interface Label {
-  readonly text: Container;
-  readonly x: number;
-  readonly y: number;
-  readonly storey: number;
-  readonly kind: 'area' | 'stairs';
-}
-
-const LABEL_STYLE = new TextStyle({ fontFamily: LABEL_FONT, fontSize: 11, fill: 0x4a4f66 });
-const CLASSIC_LABEL_STYLE = new TextStyle({ fontFamily: PIXEL_FONT, fontSize: 12, fill: 0xffffff, stroke: { color: 0x1a1526, width: 3 } });
-const STAIRS_STYLE = new TextStyle({ fontFamily: LABEL_FONT, fontSize: 10, fontWeight: '600', fill: 0x685487 });
 const BANNER_STYLE = new TextStyle({ fontFamily: PIXEL_FONT, fontSize: 15, fontWeight: '600', fill: INK });
 
 const textureOf = (canvas: ArtCanvas): Texture => {
@@ -125,6 +111,7 @@ export class WorldView implements OfficeScene {
   private readonly shade = new Graphics();
   private readonly hudGraphics = new Graphics();
   private readonly labelLayer = new Container();
+  private readonly labels = new SceneLabels(this.labelLayer);
   private readonly tagLayer = new Container();
   private readonly bannerView = new Container();
   private ghost: Sprite | null = null;
@@ -138,7 +125,6 @@ export class WorldView implements OfficeScene {
   private textures: Texture[] = [];
   private pieces: PieceView[] = [];
   private cover: LowCover | null = null;
-  private labels: Label[] = [];
   private fullPicture: HTMLCanvasElement | null = null;
   private stopPackWait: (() => void) | null = null;
 
@@ -589,7 +575,7 @@ export class WorldView implements OfficeScene {
     const key = lookKey(map, art.packReady, this.theme);
     const world = this.office.world;
     if (!force && key === this.lookKey && this.floorSprite && this.art && world) {
-      this.buildLabels();
+      this.buildLabels(map);
       this.markDirty();
       this.hooks.onBaked(art.packReady);
       return;
@@ -633,7 +619,7 @@ export class WorldView implements OfficeScene {
     }
     this.shownFloor = -1;
     this.memberArea = null;
-    this.buildLabels();
+    this.buildLabels(map);
     this.markDirty();
     this.hooks.onBaked(art.packReady);
   }
@@ -646,73 +632,12 @@ export class WorldView implements OfficeScene {
     for (const t of this.textures) t.destroy(true);
     this.textures = [];
     this.cover = null;
-    for (const l of this.labels) l.text.destroy({ children: true });
-    this.labels = [];
+    this.labels.clear();
   }
 
-  private buildLabels(): void {
-    for (const l of this.labels) l.text.destroy({ children: true });
-    this.labels = [];
-    const map = this.map;
-    if (!map) return;
-    const classic = this.theme === 'classic';
+  private buildLabels(map: MapRecord): void {
     const roster = this.env.roster();
-    map.areas.forEach((area) => {
-      if (!isPrivateOffice(area)) return;
-      const text = privateOfficeLabel(area, (id) => roster.get(id)?.n, this.env.translate);
-      if (text === '') return;
-      const view = new Container();
-      const label = new Text({ text, style: classic ? CLASSIC_LABEL_STYLE : LABEL_STYLE, resolution: 2 });
-      label.anchor.set(0.5);
-      if (classic) label.alpha = 0.85;
-      else
-        view.addChild(
-          new Graphics()
-            .roundRect(-label.width / 2 - 8, -label.height / 2 - 3, label.width + 16, label.height + 6, (label.height + 6) / 2)
-            .fill({ color: 0xffffff, alpha: 0.78 }),
-        );
-      view.addChild(label);
-      this.labelLayer.addChild(view);
-      const x = (area.x + area.w / 2) * WORLD_CELL;
-      const y = (area.y + 0.2) * WORLD_CELL;
-      this.labels.push({ text: view, x, y, storey: storeyOfRow(map, area.y), kind: 'area' });
-    });
-    map.props.forEach((prop) => {
-      const text = this.propLabel(map, prop);
-      if (text === '') return;
-      const view = new Container();
-      const label = new Text({ text, style: STAIRS_STYLE, resolution: 2 });
-      label.anchor.set(0.5, 1);
-      if (prop.t === 'stairs') {
-        view.addChild(
-          new Graphics()
-            .roundRect(-label.width / 2 - 9, -label.height - 6, label.width + 18, label.height + 12, 10)
-            .fill({ color: 0xf4effc, alpha: 0.96 })
-            .stroke({ width: 1, color: 0xdfd5ed }),
-        );
-        label.y = 0;
-      }
-      view.addChild(label);
-      this.labelLayer.addChild(view);
-      this.labels.push({
-        text: view,
-        x: (prop.x + 0.5) * WORLD_CELL,
-        y: prop.y * WORLD_CELL - 28,
-        storey: storeyOfRow(map, prop.y),
-        kind: 'stairs',
-      });
-    });
-  }
-
-  private propLabel(map: MapRecord, prop: PropRecord): string {
-    if (prop.t === 'gate') return prop.label ? `→ ${prop.label}` : '';
-    if (prop.t !== 'stairs' || !prop.to) return '';
-    const floors = map.floors ?? [];
-    const target = storeyOfRow(map, prop.to.y);
-    const storey = floors[target];
-    if (!storey) return '';
-    const own = storeyOfRow(map, prop.y);
-    return `${target > own ? '↑' : '↓'} ${storeyLabel(storey, this.env.translate)}`;
+    this.labels.build(map, this.theme, (id) => roster.get(id)?.n, this.env.translate);
   }
 
   // ---- profile ----
@@ -989,7 +914,7 @@ export class WorldView implements OfficeScene {
     }
 
     // Labels, effects, doors, banner.
-    if (this.placeLabels(screen, scale, offset, floor)) changed = true;
+    if (this.labels.place(screen, scale, offset, floor)) changed = true;
     const animating = this.drawEffects(now, dt, screen, scale, offset);
     if (this.drawDoors(dt, classic)) changed = true;
     const banner = this.placeBanner(now, screen);
@@ -1079,25 +1004,6 @@ export class WorldView implements OfficeScene {
     view.tagX = Math.min(width - 6 - half, Math.max(6 + half, sx));
     view.tagBase = sy - lookHeight * this.scale - 8;
     view.tag.view.visible = true;
-    return changed;
-  }
-
-  private placeLabels(screen: Screen, scale: number, offset: { x: number; y: number }, floor: number): boolean {
-    let changed = false;
-    for (const l of this.labels) {
-      const sx = l.x * scale + offset.x;
-      const sy = l.y * scale + offset.y;
-      const shown =
-        l.kind === 'area'
-          ? scale >= 1 && sx >= -100 && sx <= screen.width + 100 && sy >= -20 && sy <= screen.height && l.storey === floor
-          : scale >= 1.5 && sx >= -60 && sx <= screen.width + 60 && sy >= 0 && sy <= screen.height + 20 && l.storey === floor;
-      if (shown !== l.text.visible) changed = true;
-      l.text.visible = shown;
-      if (shown) {
-        if (l.text.x !== sx || l.text.y !== sy) changed = true;
-        l.text.position.set(Math.round(sx), Math.round(sy));
-      }
-    }
     return changed;
   }
 
