@@ -194,7 +194,7 @@ export class WorldView implements OfficeScene {
     });
     this.cleanups.push(
       characters.subscribe(() => {
-        for (const p of this.people.values()) p.characterKey = '';
+        for (const p of this.people.values()) p.character = null;
         this.markDirty();
       }),
     );
@@ -952,10 +952,10 @@ export class WorldView implements OfficeScene {
   ): boolean {
     let changed = !view.shown;
     view.shown = true;
-    const key = JSON.stringify(person?.av ?? {});
-    if (key !== view.characterKey || !view.character) {
+    // Roster records are replaced when they change, so the look's identity says whether it did.
+    if (!view.character || view.look !== person?.av) {
       view.character = this.characterOf(e);
-      view.characterKey = key;
+      view.look = person?.av;
       changed = true;
     }
     const character = view.character;

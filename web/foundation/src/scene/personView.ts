@@ -2,6 +2,7 @@
 // shadow under it, a ring while speaking, and the name tag and emote
 // bubble in the screen layer.
 import { Container, Graphics, Sprite, Text, TextStyle, Texture } from 'pixi.js';
+import type { AvatarRecord } from '@zarn/contract';
 import type { Character } from '../avatars/character';
 import { OUTLINE, TAG_FONT } from './palette';
 import { TagPlate } from './tagPlate';
@@ -55,7 +56,8 @@ export class PersonView {
   readonly tag = new TagPlate();
   readonly bubble = new Container();
   character: Character | null = null;
-  characterKey = '';
+  /** The look the character was made for. */
+  look: AvatarRecord | undefined;
   /** Screen point of the tag anchor and the lift spreading gives it. */
   tagX = 0;
   tagBase = 0;
