@@ -150,6 +150,10 @@ describe('the office scene', () => {
     assert.ok(idle.renders >= 2.5, `an idle office still renders about 4 times a second (${idle.renders})`);
     assert.ok(idle.fps >= 0.6 * 60, `the ticker keeps its rate for movement (${idle.fps} fps)`);
     assert.ok(idle.fps > idle.renders * 5, 'frames are not renders');
+    // Name tags are painted again only when what they show changes.
+    const painted = (await ann.scene()).tagDraws;
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    assert.equal((await ann.scene()).tagDraws, painted);
 
     // A click on Bob opens his profile card (after the double-click wait);
     // a click on the empty floor opens nothing.
