@@ -148,6 +148,7 @@ export class WorldView implements OfficeScene {
   private focusRoom = -1;
   /** The area the member stood in at the last frame; null before the first. */
   private memberArea: number | null = null;
+  private paintedDoors = '';
   private profile: Profile = 'quality';
   private reason: AdaptReason = '';
   private lastAdapt = -Infinity;
@@ -619,6 +620,7 @@ export class WorldView implements OfficeScene {
     }
     this.shownFloor = -1;
     this.memberArea = null;
+    this.paintedDoors = '';
     this.buildLabels(map);
     this.markDirty();
     this.hooks.onBaked(art.packReady);
@@ -716,6 +718,10 @@ export class WorldView implements OfficeScene {
       }
       if (this.env.pointerBlocked()) return;
       canvas.style.cursor = this.personUnder(ev.clientX, ev.clientY) !== 0 ? 'pointer' : '';
+      this.hoverAt(ev.clientX, ev.clientY);
+    });
+    on(canvas, 'pointerleave', () => {
+      if (!this.env.pointerBlocked()) this.setHover(null);
     });
     on(canvas, 'pointerup', (ev) => {
       const drag = this.drag;
@@ -761,6 +767,26 @@ export class WorldView implements OfficeScene {
       canvas.removeEventListener('webglcontextlost', lost);
       canvas.removeEventListener('webglcontextrestored', restored);
     });
+  }
+
+  /** The room or zone-audio area under the pointer is highlighted, else the single cell. */
+  private hoverAt(clientX: number, clientY: number): void {
+    const world = this.office.world;
+    if (!world) return;
+    const [wx, wy] = this.screenToWorld(clientX, clientY);
+    const cx = Math.floor(wx / WORLD_CELL);
+    const cy = Math.floor(wy / WORLD_CELL);
+    if (cx < 0 || cy < 0 || cx >= world.w || cy >= world.h) {
+      if (this.hover) this.setHover(null);
+      return;
+    }
+    const area = world.map.areas[world.areaOfCell(cx, cy)];
+    const rect: PixelRect =
+      area && (area.kind === 'room' || area.audio === 'zone')
+        ? [area.x * WORLD_CELL, area.y * WORLD_CELL, area.w * WORLD_CELL, area.h * WORLD_CELL]
+        : [cx * WORLD_CELL, cy * WORLD_CELL, WORLD_CELL, WORLD_CELL];
+    const same = this.hover?.every((v, i) => v === rect[i]) === true;
+    if (!same) this.setHover(rect);
   }
 
   private personUnder(clientX: number, clientY: number): number {
@@ -1118,8 +1144,6 @@ export class WorldView implements OfficeScene {
     if (!world || !map) return false;
     const people = [...this.office.entities.values()].map((e) => ({ id: e.id, x: e.x, y: e.y }));
     let moved = false;
-    this.doorGraphics.clear();
-    this.lockGraphics.clear();
     for (const door of world.doors) {
       const target = doorTarget(door, {
         people,
@@ -1134,10 +1158,19 @@ export class WorldView implements OfficeScene {
       const open = easeDoor(door.open, target, dt);
       if (open !== door.open) moved = true;
       door.open = open;
+    }
+    // Painted again only when a door moved or a lock changed (a new map paints afresh).
+    const locks = [...this.office.locked].join(',');
+    const painted = `${classic}:${locks}`;
+    if (!moved && painted === this.paintedDoors) return false;
+    this.paintedDoors = painted;
+    this.doorGraphics.clear();
+    this.lockGraphics.clear();
+    for (const door of world.doors) {
       paintDoor(this.doorGraphics, door, classic);
       if (this.office.locked.has(door.room)) paintPadlock(this.lockGraphics, door);
     }
-    return moved;
+    return true;
   }
 
   /** The banner's slide; returns whether it shows. */
