@@ -1,3 +1,4 @@
+/* global window, document, requestAnimationFrame -- read inside the pages the bench drives */
 // The office scene in headless Chromium against the local service, each
 // figure a ratio against a baseline measured in the same run:
 //  1. 200 people walking in view: main-thread CPU time per frame of the
