@@ -4,6 +4,7 @@
 import { useEffect, useRef, useState, useSyncExternalStore, type PointerEvent as ReactPointerEvent } from 'react';
 import { translate } from '../i18n/locale';
 import { focusedFieldIn } from '../idle/pageConditions';
+import { pageInputBlocked } from '../session';
 import { appStore, useStore } from '../store';
 import { LOCAL_KEYS, readJson, tryRemoveKey, tryWriteText } from '../store/storage';
 import { currentView, subscribeView } from './currentView';
@@ -11,14 +12,13 @@ import { badgeText, clampMinimap, MINIMAP_WIDTH, minimapCell, minimapHeight, sav
 import './scene.css';
 
 const REDRAW_MS = 250;
-const MODAL = '[data-scrim], [data-editor], [role="dialog"][aria-modal="true"], [role="alertdialog"]';
 const CELL = 16;
 
 function useMinimapKey(): void {
   useEffect(() => {
     const onKey = (ev: KeyboardEvent) => {
       if (ev.code !== 'KeyM' || ev.repeat || ev.ctrlKey || ev.metaKey || ev.altKey || ev.shiftKey) return;
-      if (focusedFieldIn(document) || document.querySelector(MODAL) !== null) return;
+      if (focusedFieldIn(document) || pageInputBlocked()) return;
       appStore.saveSettings({ minimap: !appStore.get().settings.minimap });
     };
     window.addEventListener('keydown', onKey);

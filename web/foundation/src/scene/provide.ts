@@ -2,6 +2,7 @@
 // factory with the stage and the world; the view draws with the sprite
 // catalogue's art and the avatar composer's characters given here.
 import type { OfficeScene, SceneFactory } from '../session/scene';
+import { pageInputBlocked } from '../session';
 import { provideOfficeScene } from '../session/scene';
 import type { SceneArt } from '../art/sceneArt';
 import type { CharacterSource } from '../avatars/character';
@@ -11,9 +12,6 @@ import { localizeAreaName, translate } from '../i18n/locale';
 import { appStore } from '../store';
 import { setCurrentView } from './currentView';
 import { WorldView, type SceneEnv } from './WorldView';
-
-// Where a modal layer, an editor or a conversation workspace has the pointer.
-const POINTER_TAKERS = '[data-scrim], [data-editor], [data-conversation-view], [role="dialog"][aria-modal="true"], [role="alertdialog"]';
 
 function pageEnv(stage: HTMLElement): SceneEnv {
   return {
@@ -30,7 +28,7 @@ function pageEnv(stage: HTMLElement): SceneEnv {
     areaName: localizeAreaName,
     onBattery: () => false,
     officeReady: () => appStore.get().ready,
-    pointerBlocked: () => appStore.get().boardKey !== '' || document.querySelector(POINTER_TAKERS) !== null,
+    pointerBlocked: pageInputBlocked,
     floorChanged: (floor) => {
       appStore.patch({ floor });
     },
