@@ -2,7 +2,9 @@
 // The office scene in headless Chromium against the local service, each
 // figure a ratio against a baseline measured in the same run:
 //  1. 200 people walking in view: main-thread CPU time per frame of the
-//     office page against a bare PixiJS page moving 200 sprites the same way;
+//     office page against a bare PixiJS page moving 200 sprites the same way
+//     (all of it, which in headless Chromium includes software rasterising,
+//     and the frame function's own script time);
 //  2. the idle office: renders per second and main-thread CPU share over 10 s;
 //  3. office ready (navigation → "ready" sent) against the floor of loading
 //     the bundle to the entry screen plus one greeting round trip on /ws.
@@ -49,13 +51,16 @@ ${PATH}
   const frames = [0, 1].map((f) => new PIXI.Texture({ source: base.source, frame: new PIXI.Rectangle(f * 16, 0, 16, 24) }));
   const sprites = Array.from({ length: ${PEOPLE} }, () => { const s = new PIXI.Sprite(frames[0]); s.anchor.set(0.5, 0.95); s.scale.set(2); app.stage.addChild(s); return s; });
   window.__frames = 0;
+  window.__scriptMs = 0;
   const tick = (now) => {
+    const t0 = performance.now();
     sprites.forEach((s, i) => {
       const [x, y] = spot(i, now, innerWidth, innerHeight);
       s.position.set(x, y);
       s.texture = frames[Math.floor(now / 166) % 2];
     });
     app.renderer.render(app.stage);
+    window.__scriptMs += performance.now() - t0;
     window.__frames += 1;
     requestAnimationFrame(tick);
   };
@@ -143,6 +148,7 @@ try {
   await office.page.waitForTimeout(1000);
   const sceneRun = await cpuPerFrame(office.page, () => office.page.evaluate(() => window.__ZARN_TEST_HOOKS__.scene().stats.frames));
   const drawn = (await office.page.evaluate(() => window.__ZARN_TEST_HOOKS__.scene())).stats;
+  // The frame function's own time (the scene's statistics), against the bare page's tick.
   await office.context.close();
 
   const bare = await browser.newContext({ viewport: { width: 1280, height: 800 } });
@@ -152,7 +158,11 @@ try {
   await barePage.waitForFunction(() => window.__ready === true);
   await barePage.waitForTimeout(1000);
   const bareRun = await cpuPerFrame(barePage, () => barePage.evaluate(() => window.__frames));
+  const bareScript = await barePage.evaluate(() => window.__scriptMs / window.__frames);
   await bare.close();
+  console.log(
+    `${PEOPLE} people walking, script time per frame: office scene ${drawn.frameMs.toFixed(2)} ms, bare PixiJS ${bareScript.toFixed(2)} ms, ratio ${(drawn.frameMs / bareScript).toFixed(2)}`,
+  );
   console.log(
     `${PEOPLE} people walking: office scene ${sceneRun.ms.toFixed(2)} ms CPU per frame at ${sceneRun.fps.toFixed(0)} fps (${drawn.visible} drawn, ${drawn.renders} renders/s), bare PixiJS ${bareRun.ms.toFixed(2)} ms at ${bareRun.fps.toFixed(0)} fps, ratio ${(sceneRun.ms / bareRun.ms).toFixed(2)} (aim ≤ 1.5)`,
   );
