@@ -128,6 +128,7 @@ describe('the office scene', () => {
     // after about 1.5 s, so only a page that keeps stepping gets this far.
     await ann.page.keyboard.down('ArrowLeft');
     await until('Bob to see Ann walk 150 px', async () => (await seen(bob, ann)).x < annAtBob.x - 150, 8000);
+    await until("Bob's statistics to count Ann's world updates", async () => (await bob.scene()).stats.worldMsgs > 0, 3000);
     await ann.page.keyboard.up('ArrowLeft');
 
     const bobAtAnn = await seen(ann, bob);

@@ -94,8 +94,10 @@ export class WorldView implements OfficeScene {
   private readonly intent: PointerIntent;
   private readonly icons: ActivityIcons;
   private readonly cleanups: (() => void)[] = [];
+  private readonly scheduler: LoopScheduler;
   private destroyed = false;
   private dirty = true;
+  private drawCalls = 0;
 
   // Scene graph.
   private readonly world = new Container();
@@ -165,8 +167,9 @@ export class WorldView implements OfficeScene {
     this.statistics = this.counter.stats;
     this.profile = configuredProfile(env.settings());
     this.statistics.profile = this.profile;
+    this.scheduler = env.scheduler ?? browserScheduler(env.win);
     this.loop = new FrameLoop(
-      env.scheduler ?? browserScheduler(env.win),
+      this.scheduler,
       {
         step: (now) => {
           this.step(now);
@@ -192,6 +195,16 @@ export class WorldView implements OfficeScene {
     );
     this.icons = new ActivityIcons(env.win.location.origin, () => {
       this.markDirty();
+    });
+    // World updates per second for the statistics: the session hands every
+    // "w" to this one method of the world, so the view counts them there.
+    const applyWorld = office.applyWorld.bind(office);
+    office.applyWorld = (msg) => {
+      this.counter.worldMessage();
+      applyWorld(msg);
+    };
+    this.cleanups.push(() => {
+      office.applyWorld = applyWorld;
     });
     this.cleanups.push(
       characters.subscribe(() => {
@@ -296,7 +309,6 @@ export class WorldView implements OfficeScene {
   }
 
   // Draw calls of each render, from the WebGL context (the canvas back end draws without them).
-  private drawCalls = 0;
   private countDrawCalls(app: Application): void {
     const gl = (app.renderer as { gl?: WebGLRenderingContext }).gl;
     if (!gl) return;
@@ -805,7 +817,7 @@ export class WorldView implements OfficeScene {
   // ---- the frame ----
 
   private now(): number {
-    return (this.env.scheduler ?? browserScheduler(this.env.win)).now();
+    return this.scheduler.now();
   }
 
   markDirty(): void {
