@@ -156,6 +156,11 @@ describe('the office scene', () => {
     await new Promise((resolve) => setTimeout(resolve, 1000));
     assert.equal((await ann.scene()).tagDraws, painted);
 
+    // An emote shows as a bubble over Ann, at once on her page and soon on Bob's.
+    await ann.page.keyboard.press('Digit4');
+    for (const watcher of [ann, bob])
+      await until(`the bubble on ${watcher.name}'s page`, async () => (await seen(watcher, ann)).bubble === '👍', 3000);
+
     // A click on Bob opens his profile card (after the double-click wait);
     // a click on the empty floor opens nothing.
     const at = async (person) => {

@@ -1215,7 +1215,7 @@ export class WorldView implements OfficeScene {
   /** For tests and the debug overlay: who is drawn where. */
   snapshot(): {
     stats: SceneStatistics;
-    people: { id: number; x: number; y: number; shown: boolean; lift: number; tagTop: number }[];
+    people: { id: number; x: number; y: number; shown: boolean; lift: number; tagTop: number; bubble: string | null }[];
     doors: { open: number; room: number; rect: PixelRect }[];
     scale: number;
     offset: { x: number; y: number };
@@ -1233,6 +1233,7 @@ export class WorldView implements OfficeScene {
         shown: this.people.get(e.id)?.shown === true,
         lift: this.people.get(e.id)?.lift ?? 0,
         tagTop: (this.people.get(e.id)?.tagBase ?? 0) - (this.people.get(e.id)?.lift ?? 0),
+        bubble: this.people.get(e.id)?.bubbleShown ?? null,
       })),
       doors: (this.office.world?.doors ?? []).map((d) => ({ open: d.open, room: d.room, rect: d.rect })),
       scale: this.scale,

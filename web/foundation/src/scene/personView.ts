@@ -89,6 +89,11 @@ export class PersonView {
     this.bubble.visible = false;
   }
 
+  /** The emote glyph shown now, if any. */
+  get bubbleShown(): string | null {
+    return this.bubble.visible ? this.bubbleGlyph : null;
+  }
+
   setBubble(glyph: string | null, now: number): void {
     for (const child of this.bubble.removeChildren()) child.destroy();
     this.bubbleGlyph = glyph;
