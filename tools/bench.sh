@@ -8,4 +8,5 @@ export ZARN_ENGINE_BASELINE=${ZARN_ENGINE_BASELINE:-$PWD/build/release/bench/eng
 node bench/host-bench.mjs "$@"
 for b in bench/world/*.bench.mjs; do npx --no-install tsx "$b"; done
 npm run --silent bench:page
+node bench/scene/scene-bench.mjs
 for b in bench/service/*.bench.mjs; do npx --no-install tsx "$b" --clients 100,500 --seconds 10; done
