@@ -930,8 +930,16 @@ export class WorldView implements OfficeScene {
         culled += 1;
         continue;
       }
+      try {
+        if (this.drawPerson(view, e, x, y, sx, sy, roster.get(e.id), limit, classic, now)) changed = true;
+      } catch (error) {
+        // One person whose character cannot be drawn must not stop the office being drawn.
+        if (!view.failed) this.env.recordError(error);
+        view.failed = true;
+        view.hide();
+        continue;
+      }
       visible += 1;
-      if (this.drawPerson(view, e, x, y, sx, sy, roster.get(e.id), limit, classic, now)) changed = true;
       tags.push({ id: e.id, x: view.tagX, base: view.tagBase, width: view.tag.width, lift: view.lift });
     }
     for (const [id, view] of this.people) {

@@ -63,6 +63,8 @@ export class PersonView {
   tagBase = 0;
   lift = 0;
   shown = false;
+  /** Drawing this person failed once (reported once). */
+  failed = false;
   private bubbleGlyph: string | null = null;
   private bubbleStart = 0;
 
