@@ -33,7 +33,8 @@ export function Minimap() {
   const on = useStore((state) => state.settings.minimap);
   const ready = useStore((state) => state.ready);
   const view = useSyncExternalStore(subscribeView, currentView);
-  if (!on || !ready || !view) return null;
+  // Without a renderer there is no map picture to show.
+  if (!on || !ready || !view?.drawing) return null;
   return <MinimapCanvas />;
 }
 

@@ -846,6 +846,7 @@ export class WorldView implements OfficeScene {
     if (this.manual && !this.drag && !m.guided && (m.dx !== 0 || m.dy !== 0)) this.followCamera();
     const s = this.screen();
     this.office.frame(now, { width: s.width, height: s.height, scale: this.scale });
+    this.statistics.entities = this.office.entities.size;
   }
 
   /** After the step, on animation frames only. */
@@ -964,7 +965,6 @@ export class WorldView implements OfficeScene {
     const animating = this.drawEffects(now, dt, screen, scale, offset);
     if (this.drawDoors(dt, classic)) changed = true;
     const banner = this.placeBanner(now, screen);
-    this.counter.stats.entities = this.office.entities.size;
     this.counter.stats.visible = visible;
     this.counter.stats.culled = culled;
 
