@@ -68,12 +68,6 @@ export interface SceneEnv {
   scheduler?: LoopScheduler;
 }
 
-interface PieceView {
-  readonly sprite: Sprite;
-  readonly prop: number;
-  readonly rect: PixelRect;
-}
-
 const BANNER_STYLE = new TextStyle({ fontFamily: PIXEL_FONT, fontSize: 15, fontWeight: '600', fill: INK });
 
 const textureOf = (canvas: ArtCanvas): Texture => {
@@ -125,7 +119,7 @@ export class WorldView implements OfficeScene {
   private lookKey = '';
   private floorSprite: Sprite | null = null;
   private textures: Texture[] = [];
-  private pieces: PieceView[] = [];
+  private pieces: Sprite[] = [];
   private cover: LowCover | null = null;
   private fullPicture: HTMLCanvasElement | null = null;
   private stopPackWait: (() => void) | null = null;
@@ -619,7 +613,7 @@ export class WorldView implements OfficeScene {
       sprite.zIndex = piece.depth;
       sprite.eventMode = 'none';
       this.entityLayer.addChild(sprite);
-      this.pieces.push({ sprite, prop: piece.prop, rect: [piece.x, piece.y, piece.width, piece.height] });
+      this.pieces.push(sprite);
       if (piece.low) this.cover.cover(piece.x, piece.y, piece.width, piece.height, piece.depth);
     }
     this.stopPackWait?.();
@@ -639,7 +633,7 @@ export class WorldView implements OfficeScene {
   }
 
   private dropScenery(): void {
-    for (const p of this.pieces) p.sprite.destroy();
+    for (const p of this.pieces) p.destroy();
     this.pieces = [];
     this.floorSprite?.destroy();
     this.floorSprite = null;
