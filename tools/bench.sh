@@ -10,4 +10,5 @@ for b in bench/world/*.bench.mjs; do npx --no-install tsx "$b"; done
 npm run --silent bench:page
 npm run --silent bench:art
 npx --no-install tsx bench/art/route.bench.mjs
+node bench/scene/scene-bench.mjs
 for b in bench/service/*.bench.mjs; do npx --no-install tsx "$b" --clients 100,500 --seconds 10; done

@@ -283,7 +283,7 @@ test('the app in front is shown beside the name when the app list allows it, and
     );
     await leaveFor(terminal);
     await bobSees('Ann').locator('[data-activity="terminal"]').waitFor({ timeout: 10000 });
-    assert.equal(await bobSees('Ann').textContent(), 'AnnTerminal');
+    assert.equal(await bobSees('Ann').locator('[data-activity="terminal"]').textContent(), 'Terminal');
 
     await setActiveWindow(xvfb, mainWindow);
     await inPage(
@@ -297,7 +297,7 @@ test('the app in front is shown beside the name when the app list allows it, and
     await waitFor('the activity gone for Bob', () => bob.ann?.app === '' || bob.ann?.app === undefined, { timeout: 10000 });
     await sleep(1000);
     assert.equal(await bobSees('Ann').locator('[data-activity]').count(), 0);
-    assert.equal(await bobSees('Ann').textContent(), 'Ann');
+    assert.equal(await bobSees('Ann').locator('.person-name').textContent(), 'Ann');
   } finally {
     await setActiveWindow(xvfb, mainWindow);
     await terminal.stop();

@@ -16,6 +16,7 @@ import type { PageFeature } from './PageFeature';
 import { peopleFeature } from './people/feature';
 import { providersFeature } from './providers/feature';
 import { roomsFeature } from './rooms/feature';
+import { sceneFeature } from './scene/feature';
 import { spacesFeature } from './spaces/feature';
 import { visitFeature } from './visit/feature';
 import { webUpdateFeature } from './webUpdate/feature';
@@ -37,4 +38,5 @@ export const PAGE_FEATURES = [
   spacesFeature,
   invitesFeature,
   desktopFeature,
+  sceneFeature,
 ] as const satisfies readonly PageFeature[];

@@ -10,6 +10,8 @@ import { installDiagnostics } from './diagnostics';
 import './i18n/locale';
 import { registerPageConditions } from './idle/pageConditions';
 import { installSpaceHeader, isHubPath, spaceRouter } from './router';
+import { provideScene } from './scene/provide';
+import { offerSceneHooks } from './scene/testHooks';
 import { installOfficeSession } from './session';
 import { appStore } from './store';
 import { App } from './ui/App';
@@ -30,6 +32,8 @@ installDiagnostics(appStore);
 registerPageConditions(appStore);
 installAccountFlows();
 installOfficeSession();
+provideScene(() => import('./scene/pageSources').then((m) => m.pageSceneSources()));
+offerSceneHooks();
 buildCheck.start();
 document.documentElement.dataset['theme'] = 'studio';
 

@@ -153,5 +153,6 @@ export function createSceneArt(options: SceneArtOptions): SceneArtPainter {
       return () => waiting.delete(callback);
     },
     studioLook,
+    seats: (theme) => shelf.choose(theme).pack?.catalogue,
   };
 }

@@ -4,6 +4,7 @@
 // The renderer turns each canvas into one texture and sorts the pieces by
 // their depth key; it never reads the sprite packs itself.
 import type { MapRecord, Theme } from '@zarn/contract';
+import type { SeatGeometry } from '@zarn/world';
 
 export type ArtCanvas = HTMLCanvasElement | OffscreenCanvas;
 
@@ -43,4 +44,6 @@ export interface SceneArt {
   onPackReady(callback: () => void): () => void;
   /** True for every theme except "classic": characters use the detailed look. */
   studioLook(theme: Theme): boolean;
+  /** Seat records of the pack the theme is drawn with now; undefined before any pack has loaded. */
+  seats(theme: Theme): SeatGeometry | undefined;
 }

@@ -33,6 +33,9 @@ const page: SessionPage = {
   },
 };
 
+// A board, dialog, editor or conversation workspace has the keys and the pointer.
+export const pageInputBlocked = (): boolean => page.inputBlocked();
+
 const delivery = browserDeliveryStore();
 
 export const officeSession = new OfficeSession({

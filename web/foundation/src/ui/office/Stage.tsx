@@ -2,6 +2,9 @@
 // chips on top, the controls of the place the member is at, and the dock below.
 import type { Ref } from 'react';
 import { localizeAreaName, translate } from '../../i18n/locale';
+import { DebugOverlay } from '../../scene/DebugOverlay';
+import { Minimap } from '../../scene/Minimap';
+import { TouchPad } from '../../scene/TouchPad';
 import { appStore, useStore } from '../../store';
 import { OfficeControls } from './OfficeControls';
 
@@ -81,6 +84,9 @@ export function Stage({ sessionMissing, canvasRef }: { readonly sessionMissing: 
         {demo !== null && <span className="chip demo-chip">{translate('chip.demo')}</span>}
         <ConnectionPill />
       </div>
+      <Minimap />
+      <DebugOverlay />
+      <TouchPad />
     </div>
   );
 }
