@@ -227,7 +227,7 @@ describe('the office scene', () => {
 
     // The meeting room stands open while empty; somebody inside closes its
     // doors; somebody within 30 px of a door opens that one.
-    const room = map.areas.findIndex((a) => a.name === 'Meeting room');
+    const room = map.areas.findIndex((a) => a.name === 'Aurora room');
     const doorsOf = async () => (await me.scene()).doors.filter((d) => d.room === room);
     const [door] = await doorsOf();
     assert.ok(door, 'the meeting room has a door');
@@ -245,12 +245,14 @@ describe('the office scene', () => {
   });
 
   it("shows only the member's storey, centred when it is shorter than the screen", async () => {
-    // The default office split into two storeys at row 11; the member starts below it.
+    // The default office's ground floor split at row 14; the member starts in the band below it.
+    const [top, end] = [14, 31];
     const me = await enter('Stan', {
       map: (m) => {
         m.floors = [
-          { name: '1', y: 0, h: 11 },
-          { name: '2', y: 11, h: m.h - 11 },
+          { name: '1', y: 0, h: top },
+          { name: '2', y: top, h: end - top },
+          { name: '3', y: end, h: m.h - end },
         ];
       },
     });
@@ -270,11 +272,10 @@ describe('the office scene', () => {
     assert.equal(snap.floor, 1);
     assert.equal(snap.people.find((p) => p.id === 30200).shown, false, 'a person on the other storey is not drawn');
     const height = await me.page.evaluate(() => document.querySelector('canvas.scene-canvas').getBoundingClientRect().height);
-    const map = me.received.find((m) => m.t === 'hello').map;
-    const band = (map.h - 11) * 16 * snap.scale;
-    assert.ok(band < height, 'the lower storey is shorter than the screen');
+    const band = (end - top) * 16 * snap.scale;
+    assert.ok(band < height, "the member's storey is shorter than the screen");
     // Its top edge sits half the spare height below the screen's top.
-    assert.ok(Math.abs(11 * 16 * snap.scale + snap.offset.y - (height - band) / 2) <= 1);
+    assert.ok(Math.abs(top * 16 * snap.scale + snap.offset.y - (height - band) / 2) <= 1);
     assert.deepEqual(me.errors, []);
     await me.context.close();
   });
