@@ -5,4 +5,3 @@ export { browserCanvas, browserImage } from './canvas';
 export { createSceneArt, floorScale, type SceneArtOptions, type SceneArtPainter, type PaintedMap } from './createSceneArt';
 export { loadPackTables } from './packTables';
 export type { PackTables } from './packs';
-export { createPageSceneArt } from './pageSceneArt';

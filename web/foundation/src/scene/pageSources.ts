@@ -1,8 +1,7 @@
 // What the scene draws with on this page: the sprite catalogue and map
 // painter over the packs' tables, and the avatar composer with the
 // collections catalogue and the base pack's characters. Both tables ship
-// with the page as assets and load once, on the first office visit.
-import collectionsUrl from '@zarn/art/out/office-collections/catalogue.json?url';
+// with the page as script chunks and load once, on the first office visit.
 import { browserCanvas, browserImage, createSceneArt, loadPackTables, type PackTables } from '../art';
 import { createCharacterSource, readCatalogue, type CollectionsCatalogue } from '../avatars';
 import { diagnostics } from '../diagnostics';
@@ -24,9 +23,8 @@ async function packTables(): Promise<PackTables> {
 // A catalogue that fails to load means no collection characters.
 async function collections(): Promise<CollectionsCatalogue> {
   try {
-    const res = await fetch(collectionsUrl);
-    if (!res.ok) throw new Error(`collections catalogue: ${res.status}`);
-    return readCatalogue(await res.json());
+    const { default: text } = await import('@zarn/art/out/office-collections/catalogue.json?raw');
+    return readCatalogue(JSON.parse(text));
   } catch (error) {
     diagnostics.recordError('js_error', error);
     return new Map();
