@@ -3,7 +3,7 @@
 // WebGL nor a 2-D canvas): it says the renderer failed, yet the office keeps
 // walking and becomes ready, and it asks the character source what it needs.
 import type { AvatarRecord, MapRecord } from '@zarn/contract';
-import { OfficeWorld, type InMessage } from '@zarn/world';
+import { testWorld } from '@zarn/world/testing/world';
 import { Texture } from 'pixi.js';
 import { describe, expect, it } from 'vitest';
 import type { SceneArt } from '../art/sceneArt';
@@ -90,31 +90,12 @@ describe('WorldView without a renderer', () => {
   it('fails to start drawing but keeps the office walking, ready and composed', async () => {
     const { art, characters, painted, preloaded } = fakes();
     const clock = manualClock();
-    const sent: InMessage[] = [];
     const ignore = () => undefined;
     let view: WorldView | null = null;
-    const world = new OfficeWorld(
-      {
-        input: (m) => sent.push(m),
-        goTo: ignore,
-        follow: ignore,
-        interact: ignore,
-        view: ignore,
-        emote: ignore,
-        toggleHand: ignore,
-        resume: ignore,
-      },
-      {},
-      {
-        reducedMotion: () => false,
-        economy: () => false,
-        pageVisible: () => true,
-        applauseSound: () => false,
-        look: (e) => view?.look(e) ?? { has: () => false, duration: () => 0 },
-        hasSpecial: (e) => view?.hasSpecial(e) ?? false,
-      },
-      clock.now,
-    );
+    const { world, sent } = testWorld(clock.now, {
+      look: (e) => view?.look(e) ?? { has: () => false, duration: () => 0 },
+      hasSpecial: (e) => view?.hasSpecial(e) ?? false,
+    });
     const baked: boolean[] = [];
     const env: SceneEnv = {
       win: window,

@@ -1,4 +1,4 @@
-import { OfficeWorld, type InMessage } from '@zarn/world';
+import { testWorld } from '@zarn/world/testing/world';
 import { describe, expect, it } from 'vitest';
 import { FrameLoop, type FrameTick, type LoopScheduler } from './frameLoop';
 
@@ -127,30 +127,7 @@ describe('FrameLoop', () => {
 
   it('drives the office world so that a held key keeps walking and repeating its direction', () => {
     const clock = new FakeScheduler();
-    const sent: InMessage[] = [];
-    const ignore = () => undefined;
-    const world = new OfficeWorld(
-      {
-        input: (m) => sent.push(m),
-        goTo: ignore,
-        follow: ignore,
-        interact: ignore,
-        view: ignore,
-        emote: ignore,
-        toggleHand: ignore,
-        resume: ignore,
-      },
-      {},
-      {
-        reducedMotion: () => false,
-        economy: () => false,
-        pageVisible: () => true,
-        applauseSound: () => false,
-        look: () => ({ has: () => false, duration: () => 0 }),
-        hasSpecial: () => false,
-      },
-      clock.now,
-    );
+    const { world, sent } = testWorld(clock.now);
     world.hello({
       t: 'hello',
       you: 1,
