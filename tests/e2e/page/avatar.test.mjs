@@ -113,9 +113,7 @@ describe('the avatar dialog', () => {
     assert.deepEqual({ ...sent.avatar, lk: undefined }, { ...expected, lk: undefined });
     if (detailed) assert.equal(sent.avatar.lk.length, 22, 'the constructor look is saved whole');
 
-    await ann.page.reload();
-    await ann.page.getByRole('button', { name: 'Enter without devices' }).click();
-    await ann.page.locator('.people-list li', { hasText: 'Ann' }).waitFor();
+    await (await saved).finished();
     const bob = await enter('Bob');
     const annInRoster = bob.greetings[0]?.roster.find((person) => person.id === ann.id);
     assert.ok(annInRoster, "Ann is in Bob's greeting");
@@ -171,9 +169,7 @@ describe('the avatar dialog', () => {
     // Hair 1 (cap), top 1 (vest), top colour the custom 64 + 15 × 256 + 8 × 16, face parts defaulted.
     assert.deepEqual([look[1], look[4], look[5], look[17], look[19]], [1, 1, 4032, 0, 0]);
 
-    await cleo.page.reload();
-    await cleo.page.getByRole('button', { name: 'Enter without devices' }).click();
-    await cleo.page.locator('.people-list li', { hasText: 'Cleo' }).waitFor();
+    await (await saved).finished();
     const dan = await enter('Dan', { art: true });
     const cleoInRoster = dan.greetings[0]?.roster.find((person) => person.id === cleo.id);
     assert.deepEqual(cleoInRoster?.av.lk, look);

@@ -89,6 +89,29 @@ describe('the separate mini view', () => {
     expect(posted).toContainEqual({ cmd: 'closeMini', returning: true });
     style.remove();
   });
+
+  it('renders the view again when the popup loads a new blank document over the one it was given', async () => {
+    vi.useFakeTimers();
+    try {
+      const popup = { ...fakePopup(), closed: false };
+      vi.spyOn(window, 'open').mockReturnValue(popup as unknown as Window);
+      view = await render(<DesktopLayer />);
+      act(() => {
+        appStore.patch({ desktopMini: true });
+      });
+      expect(byText(popup.document, 'button', 'Back to Zarn')).toBeDefined();
+      // The popup's own load of about:blank comes late and replaces the document.
+      popup.document = document.implementation.createHTMLDocument('');
+      expect(byText(popup.document, 'button', 'Back to Zarn')).toBeUndefined();
+      await act(async () => {
+        await vi.advanceTimersByTimeAsync(300);
+      });
+      expect(popup.document.body.className).toBe('mini-surface');
+      expect(byText(popup.document, 'button', 'Back to Zarn')).toBeDefined();
+    } finally {
+      vi.useRealTimers();
+    }
+  });
 });
 
 describe('the desktop settings', () => {

@@ -3,7 +3,7 @@
 // asks before a desktop update is installed.
 import { useEffect, useState } from 'react';
 import { createPortal } from 'react-dom';
-import { createRoot } from 'react-dom/client';
+import { createRoot, type Root } from 'react-dom/client';
 import { translate } from '../i18n/locale';
 import { appStore, useStore } from '../store';
 import { Dialog } from '../ui/Dialog';
@@ -28,7 +28,11 @@ function useInertPage(active: boolean): void {
   }, [active]);
 }
 
-// The separate mini window: the host routes this popup into it.
+// The separate mini window: the host routes this popup into it. Its first
+// document can be replaced by the blank page's own load, later when the page
+// is busy, taking what was rendered with it (and the listeners of its
+// window); the view is then rendered into the new document.
+const POPUP_CHECK_MS = 250;
 function MiniPopup() {
   useEffect(() => {
     const popup = window.open('about:blank', MINI_POPUP_NAME, 'popup');
@@ -36,24 +40,41 @@ function MiniPopup() {
       postToHost('closeMini', { returning: false });
       return undefined;
     }
-    const { container, release } = adoptSurface(document, popup.document, translate('desktop.mini.label'));
-    const root = createRoot(container);
-    root.render(
-      <MiniView
-        onBack={() => {
-          window.focus();
-          popup.close();
-          postToHost('closeMini', { returning: true });
-        }}
-        onDrag={() => postToHost('dragMini')}
-      />,
-    );
-    return () => {
+    let shown: { readonly container: HTMLElement; readonly root: Root; readonly release: () => void } | null = null;
+    const unmount = () => {
+      if (!shown) return;
+      const { root, release } = shown;
+      shown = null;
       release();
       // Unmounting a root while React renders the layer is refused; next tick.
       setTimeout(() => {
         root.unmount();
       }, 0);
+    };
+    const mount = () => {
+      if (shown && popup.document.contains(shown.container)) return;
+      unmount();
+      const { container, release } = adoptSurface(document, popup.document, translate('desktop.mini.label'));
+      const root = createRoot(container);
+      root.render(
+        <MiniView
+          onBack={() => {
+            window.focus();
+            popup.close();
+            postToHost('closeMini', { returning: true });
+          }}
+          onDrag={() => postToHost('dragMini')}
+        />,
+      );
+      shown = { container, root, release };
+    };
+    mount();
+    const check = setInterval(() => {
+      if (!popup.closed) mount();
+    }, POPUP_CHECK_MS);
+    return () => {
+      clearInterval(check);
+      unmount();
     };
   }, []);
   return null;
