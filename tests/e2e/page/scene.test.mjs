@@ -116,7 +116,7 @@ describe('the office scene', () => {
     rmSync(scratch, { recursive: true, force: true });
   });
 
-  it('two members each see the other walk while a key is held, and an idle office renders about four times a second', async () => {
+  it('two members each see the other walk while a key is held, and idle name tags are not painted again', async () => {
     const ann = await enter('Ann');
     const bob = await enter('Bob');
     const annAtBob = await until("Bob's scene to show Ann", () => seen(bob, ann));
@@ -136,21 +136,9 @@ describe('the office scene', () => {
     await until('Ann to see Bob walk', async () => (await seen(ann, bob)).y > bobAtAnn.y + 32, 8000);
     await bob.page.keyboard.up('ArrowDown');
 
-    // Both stand still now: the scene only draws every 250 ms. (A page in
-    // the background gets few animation frames; Ann's is brought forward.)
+    // Both stand still now. (A page in the background gets few animation
+    // frames; Ann's is brought forward.)
     await ann.page.bringToFront();
-    // (How close the ticker comes to its cap depends on the machine; the
-    // idle figures are measured by the scene bench.)
-    const idle = await until(
-      'an idle second in the statistics: few renders, more ticks than renders',
-      async () => {
-        await new Promise((resolve) => setTimeout(resolve, 1100));
-        const { stats } = await ann.scene();
-        return stats.renders <= 6 && stats.fps > stats.renders * 2 ? stats : null;
-      },
-      15_000,
-    );
-    assert.ok(idle.renders >= 2.5, `an idle office still renders about 4 times a second (${idle.renders})`);
     // Name tags are painted again only when what they show changes.
     const painted = (await ann.scene()).tagDraws;
     await new Promise((resolve) => setTimeout(resolve, 1000));
@@ -280,7 +268,7 @@ describe('the office scene', () => {
     await me.context.close();
   });
 
-  it('keeps 30 frames per second at one device pixel in the economy profile', async () => {
+  it('keeps 30 frames per second at one device pixel in the economy profile, and an idle office there renders about four times a second', async () => {
     const me = await enter('Eco', {
       init: () => localStorage.setItem('slatebay.settings', JSON.stringify({ skipWelcome: true, performanceProfile: 'economy' })),
     });
@@ -292,6 +280,16 @@ describe('the office scene', () => {
     });
     assert.equal(stats.profile, 'economy');
     assert.ok(stats.fps <= 32, `capped at 30 (${stats.fps})`);
+    // Idle frames are frozen here, so nothing changes while the member stands
+    // still: the scene draws only every 250 ms while the ticker goes on. (How
+    // close the ticker comes to its cap depends on the machine; the bench
+    // measures it.)
+    const idle = await until('an idle second in the statistics: few renders, more ticks than renders', async () => {
+      await new Promise((resolve) => setTimeout(resolve, 1100));
+      const s = (await me.scene()).stats;
+      return s.renders <= 6 && s.fps > s.renders * 2 ? s : null;
+    });
+    assert.ok(idle.renders >= 2.5, `an idle office still renders about 4 times a second (${idle.renders})`);
     await me.context.close();
   });
 
