@@ -14,7 +14,34 @@ import { repoRoot, requireBundle, startService } from './service.mjs';
 requireBundle();
 
 const THEMES = ['studio', 'oak', 'loft', 'classic', 'tech'];
+// The stage's background colour.
+const BACKGROUND = 0x1b1830;
 const artifacts = join(repoRoot, 'build', 'artifacts');
+
+// The colours (0xRRGGBB) of the stage canvas inside a box of canvas pixels
+// [x0, x1) × [y0, y1) (the whole canvas by default), every fourth pixel.
+// Read from a screenshot: a WebGL canvas keeps no picture to read back.
+async function stageColours(page, shot, box = null) {
+  return page.evaluate(
+    async ([png, box]) => {
+      const rect = document.querySelector('canvas.scene-canvas').getBoundingClientRect();
+      const image = new Image();
+      image.src = `data:image/png;base64,${png}`;
+      await image.decode();
+      const copy = document.createElement('canvas');
+      copy.width = Math.round(rect.width);
+      copy.height = Math.round(rect.height);
+      const ctx = copy.getContext('2d');
+      ctx.drawImage(image, rect.left, rect.top, rect.width, rect.height, 0, 0, copy.width, copy.height);
+      const [x0, y0, x1, y1] = box ?? [0, 0, copy.width, copy.height];
+      const data = ctx.getImageData(x0, y0, x1 - x0, y1 - y0).data;
+      const out = [];
+      for (let i = 0; i < data.length; i += 16) out.push((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+      return out;
+    },
+    [shot.toString('base64'), box],
+  );
+}
 
 async function until(what, check, ms = 15_000) {
   const end = Date.now() + ms;
@@ -264,6 +291,14 @@ describe('the office scene', () => {
     assert.ok(band < height, "the member's storey is shorter than the screen");
     // Its top edge sits half the spare height below the screen's top.
     assert.ok(Math.abs(top * 16 * snap.scale + snap.offset.y - (height - band) / 2) <= 1);
+    // Above it nothing of the storey upstairs shows, only the background
+    // (a strip in the middle, clear of the overlays at the stage's corners).
+    const width = await me.page.evaluate(() => document.querySelector('canvas.scene-canvas').getBoundingClientRect().width);
+    const edge = Math.floor(top * 16 * snap.scale + snap.offset.y);
+    assert.ok(edge > 20, `room above the storey (${edge} px)`);
+    const above = await stageColours(me.page, await me.page.screenshot(), [Math.round(width * 0.3), 4, Math.round(width * 0.7), edge - 4]);
+    const foreign = above.filter((c) => c !== BACKGROUND).length;
+    assert.ok(foreign <= above.length * 0.02, `${foreign} of ${above.length} pixels above the storey are not the background`);
     assert.deepEqual(me.errors, []);
     await me.context.close();
   });
@@ -312,23 +347,8 @@ describe('the office scene', () => {
         await until('the banner on entering the meeting room', async () => (await person.scene()).banner, 15_000);
       }
       // Pixels of the map are drawn, not only the background.
-      // (Read from the screenshot: a WebGL canvas keeps no picture to read back.)
-      const colours = await person.page.evaluate(async (png) => {
-        const rect = document.querySelector('canvas.scene-canvas').getBoundingClientRect();
-        const image = new Image();
-        image.src = `data:image/png;base64,${png}`;
-        await image.decode();
-        const copy = document.createElement('canvas');
-        copy.width = Math.round(rect.width);
-        copy.height = Math.round(rect.height);
-        const ctx = copy.getContext('2d');
-        ctx.drawImage(image, rect.left, rect.top, rect.width, rect.height, 0, 0, copy.width, copy.height);
-        const data = ctx.getImageData(0, 0, copy.width, copy.height).data;
-        const set = new Set();
-        for (let i = 0; i < data.length; i += 16) set.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
-        return set.size;
-      }, shot.toString('base64'));
-      assert.ok(colours > 8, `the map shows more than the background (${colours} colours)`);
+      const colours = new Set(await stageColours(person.page, shot));
+      assert.ok(colours.size > 8, `the map shows more than the background (${colours.size} colours)`);
       assert.deepEqual(person.errors, []);
       await person.context.close();
     });

@@ -76,6 +76,18 @@ const textureOf = (canvas: ArtCanvas): Texture => {
   return texture;
 };
 
+// Far enough past the map that no camera shows the curtain's edge.
+const CURTAIN_REACH = 1 << 16;
+
+function hideOtherStoreys(curtain: Graphics, map: MapRecord, firstRow: number, endRow: number): void {
+  const left = -CURTAIN_REACH;
+  const width = map.w * WORLD_CELL + 2 * CURTAIN_REACH;
+  const top = firstRow * WORLD_CELL;
+  const bottom = endRow * WORLD_CELL;
+  curtain.rect(left, -CURTAIN_REACH, width, top + CURTAIN_REACH).rect(left, bottom, width, map.h * WORLD_CELL + CURTAIN_REACH - bottom);
+  curtain.fill({ color: BACKGROUND });
+}
+
 export class WorldView implements OfficeScene {
   readonly statistics: SceneStatistics;
   private app: Application | null = null;
@@ -102,7 +114,13 @@ export class WorldView implements OfficeScene {
   private readonly effects = new Graphics();
   private readonly doorGraphics = new Graphics();
   private readonly lockGraphics = new Graphics();
-  private readonly storeyMask = new Graphics();
+  /**
+   * Hides the other storeys: the background colour drawn over everything of
+   * the world outside the shown storey's rows. It looks exactly like a mask
+   * (nothing but the background shows there) at a fraction of a stencil
+   * mask's cost, which doubles every frame's fill work.
+   */
+  private readonly storeyCurtain = new Graphics();
   private readonly hud = new Container();
   private readonly shade = new Graphics();
   private readonly hudGraphics = new Graphics();
@@ -294,8 +312,9 @@ export class WorldView implements OfficeScene {
       this.effects,
       this.doorGraphics,
       this.lockGraphics,
-      this.storeyMask,
+      this.storeyCurtain,
     );
+    this.storeyCurtain.eventMode = 'none';
     this.lockGraphics.eventMode = 'none';
     this.hud.addChild(this.shade, this.hudGraphics, this.labelLayer, this.bannerView, this.tagLayer);
     app.stage.addChild(this.world, this.hud);
@@ -865,13 +884,8 @@ export class WorldView implements OfficeScene {
       this.shownFloor = floor;
       const [r0, r1] = world.storeyRows(floor);
       const hasStoreys = (map.floors?.length ?? 0) > 0;
-      this.storeyMask.clear();
-      if (hasStoreys) {
-        this.storeyMask.rect(0, r0 * WORLD_CELL, map.w * WORLD_CELL, (r1 - r0) * WORLD_CELL).fill({ color: 0xffffff });
-        this.world.mask = this.storeyMask;
-      } else {
-        this.world.mask = null;
-      }
+      this.storeyCurtain.clear();
+      if (hasStoreys) hideOtherStoreys(this.storeyCurtain, map, r0, r1);
       this.env.floorChanged(floor);
       changed = true;
     }
