@@ -105,11 +105,15 @@ export class WorldView implements OfficeScene {
   private dirty = true;
   private drawCalls = 0;
 
-  // Scene graph.
-  private readonly world = new Container();
-  private readonly mapLayer = new Container();
+  // Scene graph. The layers whose children only move (the world under the
+  // camera, the map picture, shadows, the screen layer and its tags) are
+  // render groups: the depth sorting of the entity layer, which changes its
+  // structure every frame people walk, then rebuilds only that layer's draw
+  // instructions, and the camera's move is one transform.
+  private readonly world = new Container({ isRenderGroup: true });
+  private readonly mapLayer = new Container({ isRenderGroup: true });
   private readonly ringLayer = new Container();
-  private readonly shadowLayer = new Container();
+  private readonly shadowLayer = new Container({ isRenderGroup: true });
   private readonly entityLayer = new Container({ sortableChildren: true });
   private readonly effects = new Graphics();
   private readonly doorGraphics = new Graphics();
@@ -121,12 +125,12 @@ export class WorldView implements OfficeScene {
    * mask's cost, which doubles every frame's fill work.
    */
   private readonly storeyCurtain = new Graphics();
-  private readonly hud = new Container();
+  private readonly hud = new Container({ isRenderGroup: true });
   private readonly shade = new Graphics();
   private readonly hudGraphics = new Graphics();
   private readonly labelLayer = new Container();
   private readonly labels = new SceneLabels(this.labelLayer);
-  private readonly tagLayer = new Container();
+  private readonly tagLayer = new Container({ isRenderGroup: true });
   private readonly bannerView = new Container();
   private ghost: Sprite | null = null;
 
