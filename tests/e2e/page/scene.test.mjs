@@ -259,6 +259,35 @@ describe('the office scene', () => {
     await me.context.close();
   });
 
+  it('draws the lower of two people in front, also after one walks past the other', async () => {
+    const me = await enter('Dora');
+    await me.page.bringToFront();
+    const mine = await until('the member drawn', async () => (await me.scene()).people.find((p) => p.id === me.id && p.shown));
+    const [x, y] = [mine.x + 40, mine.y];
+    await me.place(
+      [
+        [30300, x, y],
+        [30301, x + 4, y + 10],
+      ],
+      ['Upper', 'Lower'],
+    );
+    const depths = async () => {
+      const people = (await me.scene()).people;
+      const [a, b] = [30300, 30301].map((id) => people.find((p) => p.id === id));
+      return a?.shown && b?.shown ? [a.depth, b.depth] : null;
+    };
+    const [upper, lower] = await until('both drawn', depths);
+    assert.ok(upper < lower, `the upper one is behind (${upper} < ${lower})`);
+    // The upper one walks down past the other.
+    await me.place([[30300, x, y + 24]]);
+    await until('the one who passed is drawn in front', async () => {
+      const d = await depths();
+      return d && d[0] > d[1];
+    });
+    assert.deepEqual(me.errors, []);
+    await me.context.close();
+  });
+
   it("shows only the member's storey, centred when it is shorter than the screen", async () => {
     // The default office's ground floor split at row 14; the member starts in the band below it.
     const [top, end] = [14, 31];

@@ -23,7 +23,7 @@ import type { Character, CharacterSource } from '../avatars/character';
 import type { OfficeScene, SceneHooks } from '../session/scene';
 import { ActivityIcons } from './activityIcons';
 import { cameraOffset, snap, WheelZoom, worldScale, zoomAfterStep, type Screen } from './camera';
-import { GHOST_DEPTH, LowCover, personDepth } from './depth';
+import { GHOST_DEPTH, LowCover, orderByDepth, personDepth } from './depth';
 import { doorTarget, easeDoor } from './doorState';
 import { browserScheduler, FrameLoop, type LoopScheduler } from './frameLoop';
 import { spreadTags, tagLimit, type SpreadTag } from './nameTags';
@@ -115,6 +115,8 @@ export class WorldView implements OfficeScene {
   private readonly ringLayer = new Container();
   private readonly shadowLayer = new Container({ isRenderGroup: true });
   private readonly entityLayer = new Container({ sortableChildren: true });
+  /** People's depth keys not yet handed to the entity layer (see `orderByDepth`). */
+  private readonly depthKeys = new Map<Container, number>();
   private readonly effects = new Graphics();
   private readonly doorGraphics = new Graphics();
   private readonly lockGraphics = new Graphics();
@@ -296,6 +298,7 @@ export class WorldView implements OfficeScene {
     this.stopPackWait?.();
     for (const undo of this.cleanups.splice(0)) undo();
     for (const p of this.people.values()) p.destroy();
+    this.depthKeys.clear();
     this.people.clear();
     this.dropScenery();
     this.icons.destroy();
@@ -955,10 +958,12 @@ export class WorldView implements OfficeScene {
     }
     for (const [id, view] of this.people) {
       if (seen.has(id)) continue;
+      this.depthKeys.delete(view.figure);
       view.destroy();
       this.people.delete(id);
       changed = true;
     }
+    if (orderByDepth(this.entityLayer, this.depthKeys)) changed = true;
     if (spreadTags(tags)) changed = true;
     let bubbles = false;
     for (const tag of tags) {
@@ -1029,7 +1034,9 @@ export class WorldView implements OfficeScene {
     if (figure.x !== x || figure.y !== y - hop) changed = true;
     figure.position.set(x, y - hop);
     const seat = e.sitK > 0.5 ? e.seat : null;
-    figure.zIndex = personDepth(x, y, this.cover, seat ? { depth: seat.depth, couch: seat.couch } : null);
+    const depth = personDepth(x, y, this.cover, seat ? { depth: seat.depth, couch: seat.couch } : null);
+    if (depth === figure.zIndex) this.depthKeys.delete(figure);
+    else this.depthKeys.set(figure, depth);
     const offline = e.status === 'offline';
     figure.alpha = offline ? 0.5 : 1;
     figure.visible = true;
@@ -1233,7 +1240,8 @@ export class WorldView implements OfficeScene {
   /** For tests and the debug overlay: who is drawn where. */
   snapshot(): {
     stats: SceneStatistics;
-    people: { id: number; x: number; y: number; shown: boolean; lift: number; tagTop: number; bubble: string | null }[];
+    /** `depth`: the key the renderer draws the figure by (larger is in front). */
+    people: { id: number; x: number; y: number; shown: boolean; depth: number; lift: number; tagTop: number; bubble: string | null }[];
     doors: { open: number; room: number; rect: PixelRect }[];
     scale: number;
     offset: { x: number; y: number };
@@ -1249,6 +1257,7 @@ export class WorldView implements OfficeScene {
         x: e.x,
         y: e.y,
         shown: this.people.get(e.id)?.shown === true,
+        depth: this.people.get(e.id)?.figure.zIndex ?? 0,
         lift: this.people.get(e.id)?.lift ?? 0,
         tagTop: (this.people.get(e.id)?.tagBase ?? 0) - (this.people.get(e.id)?.lift ?? 0),
         bubble: this.people.get(e.id)?.bubbleShown ?? null,

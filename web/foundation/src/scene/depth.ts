@@ -54,3 +54,34 @@ export function personDepth(footX: number, footY: number, cover: LowCover | null
   if (seat?.couch) key = Math.max(key, seat.depth);
   return key;
 }
+
+/** What `orderByDepth` needs of a layer: its children and the renderer's pending re-sort. */
+export interface DepthLayer<C extends { zIndex: number }> {
+  readonly children: readonly C[];
+  readonly sortDirty: boolean;
+}
+
+/**
+ * Hands the children's depth keys to the renderer only when the drawing
+ * order changes. The renderer re-sorts a layer and rebuilds its draw list
+ * whenever any child's key changes, and people walking change their keys
+ * every frame without changing who stands in front of whom most of the time.
+ * `pending` holds the keys that changed since they were last handed over;
+ * children without one keep theirs. Returns whether keys were handed over.
+ */
+export function orderByDepth<C extends { zIndex: number }>(layer: DepthLayer<C>, pending: Map<C, number>): boolean {
+  if (pending.size === 0) return false;
+  const keyOf = (child: C): number => pending.get(child) ?? child.zIndex;
+  let inOrder = !layer.sortDirty;
+  let last = -Infinity;
+  for (const child of layer.children) {
+    if (!inOrder) break;
+    const key = keyOf(child);
+    inOrder = key >= last;
+    last = key;
+  }
+  if (inOrder) return false;
+  for (const [child, key] of pending) child.zIndex = key;
+  pending.clear();
+  return true;
+}
