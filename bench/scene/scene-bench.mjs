@@ -1,14 +1,15 @@
 /* global window, document, requestAnimationFrame -- read inside the pages the bench drives */
 // The office scene in headless Chromium against the local service, each
 // figure a ratio against a baseline measured in the same run:
-//  1. 200 people walking in view: main-thread CPU time per frame of the
-//     office page against a bare PixiJS page moving 200 sprites the same way
-//     (all of it, which in headless Chromium includes software rasterising,
-//     and the frame function's own script time);
+//  1. 200 people walking in view: CPU time per frame of the office page
+//     against a bare PixiJS page moving 200 sprites the same way: the main
+//     thread's (which in headless Chromium includes waiting for the software
+//     rasteriser), all of Chromium's processes', and the frame function's
+//     own script time;
 //  2. the idle office: renders per second and main-thread CPU share over 10 s;
 //  3. office ready (navigation → "ready" sent) against the floor of loading
 //     the bundle to the entry screen plus one greeting round trip on /ws.
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launchChromium } from '../../tests/e2e/page/browser.mjs';
@@ -74,16 +75,42 @@ async function cpuMs(cdp) {
   return (metrics.find((m) => m.name === 'TaskDuration')?.value ?? 0) * 1000;
 }
 
-// CPU per frame over FRAMES frames, read from the page's own frame counter.
+// The kernel's clock ticks per second for process times (USER_HZ).
+const CLOCK_TICKS = 100;
+
+// CPU time (user + system) of every Chromium process so far, in ms: the
+// page's main thread, its compositor and raster threads and the GPU process,
+// where headless Chromium's software WebGL does the drawing. Only one page
+// runs while it is read.
+function chromiumCpuMs() {
+  let ticks = 0;
+  for (const pid of readdirSync('/proc')) {
+    if (!/^\d+$/u.test(pid)) continue;
+    try {
+      if (!readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('chromium')) continue;
+      // Fields after the command name in parentheses: utime and stime are the 12th and 13th.
+      const fields = readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
+      ticks += Number(fields[11]) + Number(fields[12]);
+    } catch {
+      // The process ended meanwhile.
+    }
+  }
+  return (ticks * 1000) / CLOCK_TICKS;
+}
+
+// CPU per frame over FRAMES frames, read from the page's own frame counter:
+// the main thread's busy time (which includes waiting for the GPU process)
+// and the CPU time of all of Chromium's processes.
 async function cpuPerFrame(page, frames) {
   const cdp = await page.context().newCDPSession(page);
   await cdp.send('Performance.enable');
   const f0 = await frames();
   const c0 = await cpuMs(cdp);
+  const p0 = chromiumCpuMs();
   const t0 = performance.now();
   while ((await frames()) - f0 < FRAMES) await new Promise((r) => setTimeout(r, 100));
   const n = (await frames()) - f0;
-  return { ms: ((await cpuMs(cdp)) - c0) / n, fps: (n * 1000) / (performance.now() - t0) };
+  return { ms: ((await cpuMs(cdp)) - c0) / n, processMs: (chromiumCpuMs() - p0) / n, fps: (n * 1000) / (performance.now() - t0) };
 }
 
 async function enterOffice(browser, service, name) {
@@ -164,7 +191,10 @@ try {
     `${PEOPLE} people walking, script time per frame: office scene ${drawn.frameMs.toFixed(2)} ms, bare PixiJS ${bareScript.toFixed(2)} ms, ratio ${(drawn.frameMs / bareScript).toFixed(2)}`,
   );
   console.log(
-    `${PEOPLE} people walking: office scene ${sceneRun.ms.toFixed(2)} ms CPU per frame at ${sceneRun.fps.toFixed(0)} fps (${drawn.visible} drawn, ${drawn.renders} renders/s), bare PixiJS ${bareRun.ms.toFixed(2)} ms at ${bareRun.fps.toFixed(0)} fps, ratio ${(sceneRun.ms / bareRun.ms).toFixed(2)} (aim ≤ 1.5)`,
+    `${PEOPLE} people walking: office scene ${sceneRun.ms.toFixed(2)} ms main-thread CPU per frame at ${sceneRun.fps.toFixed(0)} fps (${drawn.visible} drawn, ${drawn.renders} renders/s), bare PixiJS ${bareRun.ms.toFixed(2)} ms at ${bareRun.fps.toFixed(0)} fps, ratio ${(sceneRun.ms / bareRun.ms).toFixed(2)} (aim ≤ 1.5)`,
+  );
+  console.log(
+    `${PEOPLE} people walking, CPU time of all Chromium processes per frame: office scene ${sceneRun.processMs.toFixed(2)} ms, bare PixiJS ${bareRun.processMs.toFixed(2)} ms, ratio ${(sceneRun.processMs / bareRun.processMs).toFixed(2)}`,
   );
 
   // 2. The idle office.
