@@ -98,7 +98,11 @@ function stackLayer(
   recolour: ReadonlyMap<number, Rgb>,
   mask: Uint8ClampedArray | null,
 ): void {
-  for (let at = 0; at < layer.length; at += 4) {
+  // Most of a sheet is empty: a fully transparent pixel reads as one zero word.
+  const words = new Uint32Array(layer.buffer, layer.byteOffset, layer.length >> 2);
+  for (let i = 0; i < words.length; i++) {
+    if (words[i] === 0) continue;
+    const at = i << 2;
     let alpha = layer[at + 3] ?? 0;
     if (alpha === 0) continue;
     if (mask !== null) alpha = Math.round((alpha * (255 - (mask[at + 3] ?? 0))) / 255);
