@@ -158,6 +158,12 @@ export class OfficeSession {
       this.scene = made;
     }
     this.listen();
+    if (this.held?.length) {
+      // In a task of their own: work that finished while the scene was being
+      // made (a style pack's sheets) is in place before the greeting is drawn.
+      await new Promise((resolve) => setTimeout(resolve, 0));
+      if (generation !== this.generation) return generation;
+    }
     const held = this.held ?? [];
     this.held = null;
     for (const message of held) this.onMessage(generation, message);

@@ -136,6 +136,7 @@ describe('OfficeSession handshake', () => {
     expect(t.store.get().phase).not.toBe('play');
     expect(t.scene.maps).toEqual([]);
     t.sceneMade();
+    await settle();
     await started;
     expect(t.store.get()).toMatchObject({ phase: 'play', meId: 5 });
     expect(t.scene.maps).toEqual([MAP, wide]);
