@@ -82,9 +82,10 @@ export class ScratchCanvas {
 
   /** The drawn pixels inside the region, copied into a canvas of their own. */
   private crop(left: number, top: number, width: number, height: number): CutPicture | null {
-    const { canvas, ctx } = this;
-    if (!canvas || !ctx) return null;
-    const bytes = ctx.getImageData(left, top, width, height).data;
+    const { ctx } = this;
+    if (!ctx) return null;
+    const region = ctx.getImageData(left, top, width, height);
+    const bytes = region.data;
     // One word per pixel; a pixel is drawn when any of its bytes is (a transparent pixel is all zero).
     const px = new Uint32Array(bytes.buffer, bytes.byteOffset, width * height);
     const rowDrawn = (y: number): boolean => {
@@ -107,7 +108,9 @@ export class ScratchCanvas {
     const w = x1 - x0 + 1;
     const h = y1 - y0 + 1;
     const out = this.make(w, h);
-    context2d(out).drawImage(canvas, left + x0, top + y0, w, h, 0, 0, w, h);
+    // The pixels already read are written back; drawing from the scratch
+    // canvas instead would copy all of it for every picture.
+    context2d(out).putImageData(region, -x0, -y0, x0, y0, w, h);
     return { canvas: out, x: left + x0, y: top + y0 };
   }
 }
