@@ -11,10 +11,11 @@ import {
   type ModelTables,
   type PropRecord,
 } from '@zarn/world';
-import { context2d, scaledCanvas, type CanvasFactory, type Context2D } from './canvas';
+import { scaledCanvas, type CanvasFactory, type Context2D } from './canvas';
 import { BoundedCache } from './lru';
 import { drawGate, drawStage, drawStairs, type StairsDirection } from './procedural';
 import type { ArtCanvas } from './sceneArt';
+import { ScratchCanvas, type DrawnArea } from './scratch';
 import type { SpritePainter } from './sprites';
 
 export const BAKE_SCALE = 2;
@@ -33,44 +34,17 @@ export interface BakedSprite {
 const TINTS: Readonly<Record<string, string>> = { sage: '#c6d8cb', sand: '#ead9bd', clay: '#ddbab0', blue: '#b6ccd9' };
 const FLAT_KINDS = new Set(['spotlight', 'rug']);
 
-/** The canvas cut to its drawn pixels; null when nothing was drawn. */
-function crop(make: CanvasFactory, canvas: ArtCanvas): { canvas: ArtCanvas; x: number; y: number } | null {
-  const { width, height } = canvas;
-  const bytes = context2d(canvas).getImageData(0, 0, width, height).data;
-  // One word per pixel; a pixel is drawn when any of its bytes is (a transparent pixel is all zero).
-  const px = new Uint32Array(bytes.buffer, bytes.byteOffset, width * height);
-  const rowDrawn = (y: number): boolean => {
-    for (let i = y * width, end = i + width; i < end; i++) if (px[i] !== 0) return true;
-    return false;
-  };
-  let y0 = 0;
-  while (y0 < height && !rowDrawn(y0)) y0++;
-  if (y0 === height) return null;
-  let y1 = height - 1;
-  while (y1 > y0 && !rowDrawn(y1)) y1--;
-  const colDrawn = (x: number): boolean => {
-    for (let y = y0; y <= y1; y++) if (px[y * width + x] !== 0) return true;
-    return false;
-  };
-  let x0 = 0;
-  while (!colDrawn(x0)) x0++;
-  let x1 = width - 1;
-  while (x1 > x0 && !colDrawn(x1)) x1--;
-  const w = x1 - x0 + 1;
-  const h = y1 - y0 + 1;
-  const out = make(w, h);
-  context2d(out).drawImage(canvas, x0, y0, w, h, 0, 0, w, h);
-  return { canvas: out, x: x0, y: y0 };
-}
-
 export class SpriteBaker {
   readonly props = new BoundedCache<BakedSprite | null>(512);
   readonly items = new BoundedCache<BakedSprite | null>(256);
+  private readonly scratch: ScratchCanvas;
 
   constructor(
     private readonly make: CanvasFactory,
     private readonly tables: ModelTables = MODEL_TABLES,
-  ) {}
+  ) {
+    this.scratch = new ScratchCanvas(make);
+  }
 
   /** The prop as one picture, or null when its picture does not exist in the pack. */
   bakeProp(painter: SpritePainter, p: PropRecord, direction: StairsDirection = 'up', modelOverride?: string): BakedSprite | null {
@@ -108,20 +82,24 @@ export class SpriteBaker {
   ): BakedSprite | null {
     const W = a * 16;
     const H = o * 16;
-    const { canvas, ctx } = scaledCanvas(this.make, W + 2 * MARGIN, H + 80, BAKE_SCALE);
     const facing = facingOfRot(p.rot);
-    if (p.t === 'gate') drawGate(ctx, MARGIN, MARGIN, W, H);
-    else if (p.t === 'stairs') drawStairs(ctx, MARGIN, MARGIN, W, H, p.style, direction);
-    else if (p.t === 'spotlight') drawStage(ctx, MARGIN, MARGIN, W, H);
-    else if (model === null) return null;
-    else if (!painter.styled && model.startsWith('tree')) {
-      // The base pack's trees are drawn half as large again, still standing on their footprint's bottom centre.
-      const grow = 1.5;
-      if (!painter.drawIntoFootprint(ctx, model, facing, MARGIN + (W - W * grow) / 2, MARGIN + H - H * grow, W * grow, H * grow, true))
-        return null;
-    } else if (!painter.drawIntoFootprint(ctx, model, facing, MARGIN, MARGIN, W, H, true)) return null;
-    if ((p.t === 'desk' || p.t === 'reception_desk') && model !== null) this.dress(ctx, painter, p, model, W, H);
-    const cut = crop(this.make, canvas);
+    const cut = this.scratch.cut(W + 2 * MARGIN, H + 80, BAKE_SCALE, (ctx, area) => {
+      if (p.t === 'gate' || p.t === 'stairs' || p.t === 'spotlight') {
+        if (p.t === 'gate') drawGate(ctx, MARGIN, MARGIN, W, H);
+        else if (p.t === 'stairs') drawStairs(ctx, MARGIN, MARGIN, W, H, p.style, direction);
+        else drawStage(ctx, MARGIN, MARGIN, W, H);
+        // The drawings reach beyond their footprint; the whole picture is looked at.
+        area.add(0, 0, W + 2 * MARGIN, H + 80);
+      } else if (model === null) return false;
+      else if (!painter.styled && model.startsWith('tree')) {
+        // The base pack's trees are drawn half as large again, still standing on their footprint's bottom centre.
+        const grow = 1.5;
+        const x = MARGIN + (W - W * grow) / 2;
+        if (!painter.drawIntoFootprint(ctx, model, facing, x, MARGIN + H - H * grow, W * grow, H * grow, true, area)) return false;
+      } else if (!painter.drawIntoFootprint(ctx, model, facing, MARGIN, MARGIN, W, H, true, area)) return false;
+      if ((p.t === 'desk' || p.t === 'reception_desk') && model !== null) this.dress(ctx, area, painter, p, model, W, H);
+      return true;
+    });
     if (!cut) return null;
     return {
       canvas: cut.canvas,
@@ -148,13 +126,13 @@ export class SpriteBaker {
       : [left, top, record.rect[2] * sx, (record.rect[3] * sy) / 2];
   }
 
-  private dress(ctx: Context2D, painter: SpritePainter, p: PropRecord, model: string, W: number, H: number): void {
+  private dress(ctx: Context2D, area: DrawnArea, painter: SpritePainter, p: PropRecord, model: string, W: number, H: number): void {
     const top = this.tabletop(painter, model, p, W, H);
     if (!top) return;
     const [tx, ty, tw, th] = top;
     const facing = facingOfRot(p.rot);
     const at = (m: string, u: number, v: number, hint: number): void => {
-      painter.drawAtPoint(ctx, m, facing, tx + u * tw, ty + v * th, hint);
+      painter.drawAtPoint(ctx, m, facing, tx + u * tw, ty + v * th, hint, area);
     };
     if (painter.styled) {
       for (const item of deskDressing(p, (m) => painter.pack.catalogue.hasModel(m))) at(item.model, item.u, item.v, 8);

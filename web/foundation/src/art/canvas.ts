@@ -6,8 +6,8 @@ export type CanvasFactory = (width: number, height: number) => ArtCanvas;
 export type ImageLoader = (url: string) => Promise<CanvasImageSource>;
 export type Context2D = CanvasRenderingContext2D | OffscreenCanvasRenderingContext2D;
 
-export function context2d(canvas: ArtCanvas): Context2D {
-  const ctx = canvas.getContext('2d');
+export function context2d(canvas: ArtCanvas, settings?: CanvasRenderingContext2DSettings): Context2D {
+  const ctx = canvas.getContext('2d', settings);
   if (!ctx) throw new Error('no 2-D context');
   return ctx;
 }
@@ -28,15 +28,11 @@ export const browserCanvas: CanvasFactory = (width, height) => {
   return canvas;
 };
 
-export const browserImage: ImageLoader = (url) =>
-  new Promise((resolve, reject) => {
-    const img = new Image();
-    img.decoding = 'async';
-    img.onload = () => {
-      resolve(img);
-    };
-    img.onerror = () => {
-      reject(new Error(`sheet did not load: ${url}`));
-    };
-    img.src = url;
-  });
+// A sheet is handed over decoded: drawing from a picture that is only loaded
+// decodes it on the main thread in the middle of the first bake. A sheet that
+// does not load or decode fails, so the store forgets it and asks again.
+export const browserImage: ImageLoader = async (url) => {
+  const response = await fetch(url);
+  if (!response.ok) throw new Error(`sheet did not load: ${url} (${response.status})`);
+  return createImageBitmap(await response.blob());
+};

@@ -15,6 +15,7 @@ import { flattenedFountain, loweredTable } from './corrections';
 import type { MissingLog } from './missing';
 import type { LoadedPack } from './packs';
 import type { ArtCanvas } from './sceneArt';
+import type { DrawnArea } from './scratch';
 
 /** A model picture: its record and where its pixels are. */
 export interface Picture {
@@ -63,11 +64,16 @@ export class SpritePainter {
     return picture;
   }
 
-  private blit(ctx: Context2D, p: Picture, x: number, y: number, w: number, h: number): void {
+  private blit(ctx: Context2D, p: Picture, x: number, y: number, w: number, h: number, area?: DrawnArea): void {
     ctx.drawImage(p.source, p.sx, p.sy, p.record.rect[2], p.record.rect[3], x, y, w, h);
+    area?.add(x, y, w, h);
   }
 
-  /** The picture's floor box stretched onto the rectangle; `stand` keeps pictures whose box reaches below them on the footprint. */
+  /**
+   * The picture's floor box stretched onto the rectangle; `stand` keeps
+   * pictures whose box reaches below them on the footprint. The rectangle
+   * drawn is added to `area` when given.
+   */
   drawIntoFootprint(
     ctx: Context2D,
     model: string,
@@ -77,20 +83,21 @@ export class SpritePainter {
     W: number,
     H: number,
     stand = false,
+    area?: DrawnArea,
   ): boolean {
     const p = this.look(model, facing);
     const r = p && footprintPlacement(p.record, X, Y, W, H, stand);
     if (!p || !r) return false;
-    this.blit(ctx, p, r[0], r[1], r[2], r[3]);
+    this.blit(ctx, p, r[0], r[1], r[2], r[3], area);
     return true;
   }
 
   /** A small item centred on x with its bottom at y. */
-  drawAtPoint(ctx: Context2D, model: string, facing: SpriteFacing, x: number, y: number, widthHint: number): boolean {
+  drawAtPoint(ctx: Context2D, model: string, facing: SpriteFacing, x: number, y: number, widthHint: number, area?: DrawnArea): boolean {
     const p = this.look(model, facing);
     if (!p) return false;
     const r = pointPlacement(p.record, x, y, widthHint, this.styled);
-    this.blit(ctx, p, r[0], r[1], r[2], r[3]);
+    this.blit(ctx, p, r[0], r[1], r[2], r[3], area);
     return true;
   }
 

@@ -75,6 +75,8 @@ export class OfficeSession {
   private chatSeen = new SeenKeys();
   private chatIds = new LocalIds();
   private cleanups: (() => void)[] = [];
+  // Messages that came while the scene was being made; null once it is there.
+  private held: RealtimeMessage[] | null = null;
 
   constructor(private readonly deps: SessionDeps) {
     for (const [name, sender] of Object.entries(PAGE_SENDERS)) {
@@ -120,25 +122,10 @@ export class OfficeSession {
       this.deps.monotonic,
     );
     this.world = world;
-    try {
-      const make = this.deps.scene();
-      if (make) {
-        const made = await make(stage, world, {
-          onBaked: (ready) => {
-            this.onBaked(generation, ready);
-          },
-        });
-        if (generation !== this.generation) {
-          made.destroy();
-          return generation;
-        }
-        this.scene = made;
-      }
-    } catch (error) {
-      if (generation === this.generation) this.stop();
-      throw error;
-    }
-    this.listen();
+    // The socket opens while the scene is being made; what arrives before
+    // the scene is there waits for it, in order.
+    const make = this.deps.scene();
+    this.held = make ? [] : null;
     this.socket = this.deps.openSocket(
       (message) => {
         this.onMessage(generation, message);
@@ -152,6 +139,34 @@ export class OfficeSession {
     );
     this.deps.diagnostics.record('session_start');
     this.socket.connect();
+    if (make) {
+      let made: OfficeScene;
+      try {
+        made = await make(stage, world, {
+          onBaked: (ready) => {
+            this.onBaked(generation, ready);
+          },
+        });
+      } catch (error) {
+        if (generation === this.generation) this.stop();
+        throw error;
+      }
+      if (generation !== this.generation) {
+        made.destroy();
+        return generation;
+      }
+      this.scene = made;
+    }
+    this.listen();
+    if (this.held?.length) {
+      // In a task of their own: work that finished while the scene was being
+      // made (a style pack's sheets) is in place before the greeting is drawn.
+      await new Promise((resolve) => setTimeout(resolve, 0));
+      if (generation !== this.generation) return generation;
+    }
+    const held = this.held ?? [];
+    this.held = null;
+    for (const message of held) this.onMessage(generation, message);
     return generation;
   }
 
@@ -161,6 +176,7 @@ export class OfficeSession {
     this.generation += 1;
     this.running = false;
     this.readyGate.cancel();
+    this.held = null;
     this.deps.diagnostics.record('session_stop');
     const socket = this.socket;
     this.socket = null;
@@ -212,6 +228,10 @@ export class OfficeSession {
 
   private onMessage(generation: number, message: RealtimeMessage): void {
     if (generation !== this.generation || !this.world) return;
+    if (this.held) {
+      this.held.push(message);
+      return;
+    }
     try {
       dispatch(this.context(), message, PAGE_HANDLERS);
     } catch (error) {
@@ -226,6 +246,8 @@ export class OfficeSession {
       // A wait armed by the greeting of the lost link must not report on
       // the next one, where the service has not said "hello" yet.
       this.readyGate.cancel();
+      // What the lost link said is stale: the next greeting tells it afresh.
+      if (this.held) this.held.length = 0;
       this.deps.features.connectionLost?.();
     }
     this.deps.store.patch({ conn: state });

@@ -25,6 +25,7 @@ export const localKeyFor = {
   chatPolicy: (ownId: number) => `zarn.chat.policy.${ownId}`,
   chatBackground: (ownId: number, scope: string, peerId: number) => `zarn.chat.background.${ownId}.${scope}.${peerId}`,
   desktopPolicy: (slug: string, ownId: number) => `zarn.desktop.v1.${slug}.${ownId}`,
+  spaceTheme: (slug: string) => `zarn.theme.${slug}`,
 } as const;
 
 export const SESSION_KEYS = {

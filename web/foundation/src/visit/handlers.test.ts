@@ -123,6 +123,85 @@ describe('OfficeSession handshake', () => {
     expect(t.tags().filter((tag) => tag === 'ready')).toHaveLength(1);
     expect(t.store.get().ready).toBe(true);
   });
+
+  it('opens the link while the scene is made: what comes first is applied in order once the scene is there', async () => {
+    const t = harness({ sceneLater: true });
+    const started = t.session.start({} as HTMLElement);
+    expect(t.script.sockets).toHaveLength(1);
+    t.socket().open();
+    const wide = { ...MAP, w: 12 };
+    t.receive(hello());
+    t.receive({ t: 'map', map: wide });
+    await settle();
+    expect(t.store.get().phase).not.toBe('play');
+    expect(t.scene.maps).toEqual([]);
+    t.sceneMade();
+    await settle();
+    await started;
+    expect(t.store.get()).toMatchObject({ phase: 'play', meId: 5 });
+    expect(t.scene.maps).toEqual([MAP, wide]);
+    expect(t.tags()).toEqual(['nearby']);
+    t.scene.baked(true);
+    t.scene.charactersLoaded();
+    await settle();
+    expect(t.tags()).toEqual(['nearby', 'ready']);
+  });
+
+  it('a greeting held for the scene is forgotten when its link drops: the next link greets afresh', async () => {
+    const t = harness({ sceneLater: true });
+    const started = t.session.start({} as HTMLElement);
+    t.socket().open();
+    t.receive(hello());
+    t.socket().closed(1006);
+    t.advance(400);
+    t.socket().open();
+    t.sceneMade();
+    await started;
+    expect(t.scene.maps).toEqual([]);
+    expect(t.sent()).toEqual([]);
+    t.receive(hello());
+    expect(t.scene.maps).toEqual([MAP]);
+    t.scene.baked(true);
+    t.scene.charactersLoaded();
+    await settle();
+    expect(t.tags()).toEqual(['nearby', 'ready']);
+  });
+
+  it.each([
+    {
+      name: 'a visit stopped while its scene is made handles nothing the link said, and the late scene is destroyed',
+      end: (t: Harness) => {
+        t.session.stop();
+      },
+      failure: undefined,
+      destroyed: true,
+    },
+    {
+      name: 'a scene that cannot be made ends the visit and its link',
+      end: (t: Harness) => {
+        t.sceneFailed(new Error('no renderer'));
+      },
+      failure: 'no renderer',
+      destroyed: false,
+    },
+  ])('$name', async ({ end, failure, destroyed }) => {
+    const t = harness({ sceneLater: true });
+    const started = t.session.start({} as HTMLElement).catch((error: unknown) => error);
+    const socket = t.socket();
+    socket.open();
+    t.receive(hello());
+    end(t);
+    t.sceneMade();
+    const outcome = await started;
+    await settle();
+    expect(outcome instanceof Error ? outcome.message : undefined).toBe(failure);
+    expect(t.scene.destroyed).toBe(destroyed);
+    expect(t.session.active).toBe(false);
+    expect(socket.closedWith).toEqual({ code: 1000, reason: 'bye' });
+    expect(t.scene.maps).toEqual([]);
+    expect(t.store.get().phase).not.toBe('play');
+    expect(socket.tags()).not.toContain('nearby');
+  });
 });
 
 describe('OfficeSession stop', () => {

@@ -108,6 +108,8 @@ export class SceneDouble implements OfficeScene {
 
 export interface HarnessOptions {
   readonly scene?: boolean;
+  // The scene is made only when the test says (`sceneMade`, `sceneFailed`).
+  readonly sceneLater?: boolean;
   readonly me?: unknown;
   readonly slug?: string;
   readonly note?: string | null;
@@ -190,9 +192,16 @@ export function harness(options: HarnessOptions = {}) {
     nearbyRoom: record('nearbyRoom'),
   };
   const scene = new SceneDouble();
+  const making: { done: () => void; fail: (error: Error) => void } = { done: () => undefined, fail: () => undefined };
   const makeScene: SceneFactory = (_stage, _world, hooks) => {
     scene.hooks = hooks;
-    return Promise.resolve(scene);
+    if (!options.sceneLater) return Promise.resolve(scene);
+    return new Promise((resolve, reject) => {
+      making.done = () => {
+        resolve(scene);
+      };
+      making.fail = reject;
+    });
   };
   const claims = new Set<string>();
   const session = new OfficeSession({
@@ -285,6 +294,12 @@ export function harness(options: HarnessOptions = {}) {
     tags,
     receive,
     start,
+    sceneMade: () => {
+      making.done();
+    },
+    sceneFailed: (error: Error) => {
+      making.fail(error);
+    },
     note: () => note,
   };
 }
