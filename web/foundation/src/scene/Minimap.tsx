@@ -50,7 +50,9 @@ function MinimapCanvas() {
     const draw = () => {
       const view = currentView();
       const c = canvas.current;
-      if (!view || !c || document.visibilityState !== 'visible') return;
+      // Nothing to show before the office is ready; the map's picture (painted
+      // on first use) then does not hold up the greeting.
+      if (!view || !c || document.visibilityState !== 'visible' || !appStore.get().ready) return;
       const [mapW] = view.mapSize();
       const [top, end] = view.floorRows();
       const h = minimapHeight(mapW, end - top);
