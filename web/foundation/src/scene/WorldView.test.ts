@@ -4,7 +4,7 @@
 // walking and becomes ready, and it asks the character source what it needs.
 import type { AvatarRecord, MapRecord } from '@zarn/contract';
 import { testWorld } from '@zarn/world/testing/world';
-import { Texture } from 'pixi.js';
+import { Texture, type Application } from 'pixi.js';
 import { describe, expect, it } from 'vitest';
 import type { SceneArt } from '../art/sceneArt';
 import type { Animation, Character, CharacterSource } from '../avatars/character';
@@ -86,32 +86,36 @@ function manualClock() {
   return { scheduler, run, now: () => time };
 }
 
+function testEnv(scheduler: LoopScheduler): SceneEnv {
+  const ignore = () => undefined;
+  return {
+    win: window,
+    settings: () => ({ eco: false }),
+    roster: () => new Map(),
+    topBar: () => null,
+    translate: (key) => key,
+    areaName: (name) => name,
+    onBattery: () => false,
+    officeReady: () => true,
+    pointerBlocked: () => false,
+    floorChanged: ignore,
+    profileChanged: ignore,
+    recordError: ignore,
+    scheduler,
+  };
+}
+
 describe('WorldView without a renderer', () => {
   it('fails to start drawing but keeps the office walking, ready and composed', async () => {
     const { art, characters, painted, preloaded } = fakes();
     const clock = manualClock();
-    const ignore = () => undefined;
     let view: WorldView | null = null;
     const { world, sent } = testWorld(clock.now, {
       look: (e) => view?.look(e) ?? { has: () => false, duration: () => 0 },
       hasSpecial: (e) => view?.hasSpecial(e) ?? false,
     });
     const baked: boolean[] = [];
-    const env: SceneEnv = {
-      win: window,
-      settings: () => ({ eco: false }),
-      roster: () => new Map(),
-      topBar: () => null,
-      translate: (key) => key,
-      areaName: (name) => name,
-      onBattery: () => false,
-      officeReady: () => true,
-      pointerBlocked: () => false,
-      floorChanged: ignore,
-      profileChanged: ignore,
-      recordError: ignore,
-      scheduler: clock.scheduler,
-    };
+    const env = testEnv(clock.scheduler);
     view = new WorldView(art, characters, world, { onBaked: (ready) => baked.push(ready) }, env);
     const stage = document.createElement('div');
     await expect(view.init(stage)).rejects.toBeDefined();
@@ -154,5 +158,25 @@ describe('WorldView without a renderer', () => {
     const at = world.position()[0];
     clock.run(4000);
     expect(world.position()[0]).toBe(at);
+  });
+
+  it('destroys a renderer started before the view once it arrives after the view was destroyed', async () => {
+    const { art, characters } = fakes();
+    const clock = manualClock();
+    const { world } = testWorld(clock.now);
+    const view = new WorldView(art, characters, world, { onBaked: () => undefined }, testEnv(clock.scheduler));
+    let arrive: (app: Application) => void = () => undefined;
+    const late = new Promise<Application>((resolve) => {
+      arrive = resolve;
+    });
+    const stage = document.createElement('div');
+    const started = view.init(stage, late);
+    view.destroy();
+    const destroyed: unknown[][] = [];
+    arrive({ destroy: (...args: unknown[]) => destroyed.push(args) } as unknown as Application);
+    await started;
+    expect(destroyed).toEqual([[true, { children: true }]]);
+    expect(view.drawing).toBe(false);
+    expect(stage.children.length).toBe(0);
   });
 });

@@ -88,6 +88,36 @@ function hideOtherStoreys(curtain: Graphics, map: MapRecord, firstRow: number, e
   curtain.fill({ color: BACKGROUND });
 }
 
+/**
+ * Waits for the labels' font, then starts a PixiJS application the size of
+ * the container, its ticker stopped (the view's frame loop renders). It needs
+ * nothing of the view, so it can start while the view's sources still load.
+ */
+export async function startRenderer(env: Pick<SceneEnv, 'win' | 'settings'>, container: HTMLElement): Promise<Application> {
+  try {
+    await env.win.document.fonts.load(`700 14px "${PIXEL_FONT}"`);
+  } catch {
+    // The labels fall back to the next font.
+  }
+  const economy = configuredProfile(env.settings()) === 'economy';
+  const app = new Application();
+  await app.init({
+    width: Math.max(1, container.clientWidth),
+    height: Math.max(1, container.clientHeight),
+    background: BACKGROUND,
+    antialias: true,
+    autoDensity: true,
+    resolution: resolutionFor(economy ? 'economy' : 'quality', env.win.devicePixelRatio || 1),
+    roundPixels: false,
+    powerPreference: 'low-power',
+    preference: 'webgl',
+    autoStart: false,
+    sharedTicker: false,
+  });
+  app.ticker.stop();
+  return app;
+}
+
 export class WorldView implements OfficeScene {
   readonly statistics: SceneStatistics;
   private app: Application | null = null;
@@ -241,40 +271,20 @@ export class WorldView implements OfficeScene {
   // ---- lifecycle ----
 
   /**
-   * Starts the movement tick at once, then the renderer. A renderer that
-   * cannot start leaves the office walking without pixels and throws, so the
-   * caller can say so in the stage.
+   * Starts the movement tick at once, then takes the renderer (started here
+   * unless the caller started it earlier, see `startRenderer`). A renderer
+   * that cannot start leaves the office walking without pixels and throws, so
+   * the caller can say so in the stage.
    */
-  async init(container: HTMLElement): Promise<void> {
+  async init(container: HTMLElement, renderer: Promise<Application> = startRenderer(this.env, container)): Promise<void> {
     this.container = container;
     this.loop.start();
-    try {
-      await this.env.win.document.fonts.load(`700 14px "${PIXEL_FONT}"`);
-    } catch {
-      // The labels fall back to the next font.
-    }
-    if (this.destroyed) return;
-    const economy = this.profile === 'economy';
-    const app = new Application();
-    await app.init({
-      width: Math.max(1, container.clientWidth),
-      height: Math.max(1, container.clientHeight),
-      background: BACKGROUND,
-      antialias: true,
-      autoDensity: true,
-      resolution: resolutionFor(economy ? 'economy' : 'quality', this.env.win.devicePixelRatio || 1),
-      roundPixels: false,
-      powerPreference: 'low-power',
-      preference: 'webgl',
-      autoStart: false,
-      sharedTicker: false,
-    });
+    const app = await renderer;
     // destroy() may have run while the renderer started.
     if (this.isDestroyed()) {
       app.destroy(true, { children: true });
       return;
     }
-    app.ticker.stop();
     this.app = app;
     this.resolution = app.renderer.resolution;
     this.buildGraph(app);

@@ -55,10 +55,29 @@ export interface SceneSources {
 }
 
 // The renderer kit loads with the first office visit, not with the page.
+// The renderer starts as soon as the kit is there, while the sources still
+// load; the view is made when both are.
 export function sceneFactory(sources: () => Promise<SceneSources>): SceneFactory {
   return async (stage, world, hooks): Promise<OfficeScene> => {
-    const [{ WorldView }, { art, characters }] = await Promise.all([import('./WorldView'), sources()]);
-    const view = new WorldView(art, characters, world, hooks, pageEnv(stage));
+    const env = pageEnv(stage);
+    const kit = import('./WorldView');
+    const renderer = kit.then(({ startRenderer }) => startRenderer(env, stage));
+    // A renderer that cannot start is reported once the view takes it.
+    renderer.catch(() => undefined);
+    let WorldView: typeof import('./WorldView').WorldView;
+    let loaded: SceneSources;
+    try {
+      [{ WorldView }, loaded] = await Promise.all([kit, sources()]);
+    } catch (error) {
+      void renderer.then(
+        (app) => {
+          app.destroy(true, { children: true });
+        },
+        () => undefined,
+      );
+      throw error;
+    }
+    const view = new WorldView(loaded.art, loaded.characters, world, hooks, env);
     const destroy = view.destroy.bind(view);
     view.destroy = () => {
       setCurrentView(null);
@@ -69,7 +88,7 @@ export function sceneFactory(sources: () => Promise<SceneSources>): SceneFactory
     setCurrentView(view);
     liveSources.render = view.stats;
     try {
-      await view.init(stage);
+      await view.init(stage, renderer);
     } catch (error) {
       // Movement keeps running from the view's frame loop.
       diagnostics.recordError('js_error', error);
