@@ -142,6 +142,29 @@ describe('page boot in Chromium', () => {
       await keys.waitFor({ state: 'detached' });
     }));
 
+  it("the welcome screen fetches the office's script files once the page is idle, so entering asks for none", () =>
+    withPage(async (page) => {
+      await signedIn(page);
+      const scripts = [];
+      page.on('request', (request) => {
+        if (request.resourceType() === 'script') scripts.push(request.url());
+      });
+      await page.goto(`${service.url}/s/team?lang=en`);
+      const welcome = page.getByRole('dialog', { name: 'Welcome to your office' });
+      await welcome.waitFor();
+      const renderer = manifest['src/scene/WorldView.ts'].file;
+      await page.waitForFunction(
+        (file) => [...document.querySelectorAll('link[rel="modulepreload"]')].some((link) => link.href.endsWith(file)),
+        renderer,
+      );
+      await page.waitForLoadState('networkidle');
+      const before = scripts.length;
+      await welcome.getByRole('button', { name: 'Enter without devices' }).click();
+      await page.locator('canvas.scene-canvas').waitFor();
+      await page.waitForLoadState('networkidle');
+      assert.deepEqual(scripts.slice(before), [], 'no script file was fetched on entering');
+    }));
+
   it('on a narrow screen the sidebar starts hidden and an open pane replaces the map', () =>
     withPage(
       async (page) => {

@@ -6,6 +6,20 @@ import type { MapRecord } from '@zarn/world';
 import { nodeCanvas } from '../art/testing/nodeArt';
 import { pageSceneSources } from './pageSources';
 
+const tables = vi.hoisted(() => ({ failures: 0, calls: 0 }));
+vi.mock('../art/packTables', async (importOriginal) => {
+  const actual = await importOriginal<typeof import('../art/packTables')>();
+  return {
+    ...actual,
+    loadPackTables: () => {
+      tables.calls += 1;
+      if (tables.failures === 0) return actual.loadPackTables();
+      tables.failures -= 1;
+      return Promise.reject(new Error('offline'));
+    },
+  };
+});
+
 const KEY = 'zarn.theme.alpha';
 const MAP: MapRecord = { w: 4, h: 3, walls: ['....', '....', '....'], props: [], areas: [], spawn: { x: 1, y: 1 } };
 
@@ -50,5 +64,21 @@ describe('the style pack a visit expects', () => {
     });
     expect(art.paint({ ...MAP, theme: 'oak' }, 'oak').pieces).toEqual([]);
     expect(localStorage.getItem(KEY)).toBe('loft');
+  });
+});
+
+describe('loading the sources', () => {
+  it('loads the tables once, but again on the next call after they failed', async () => {
+    vi.resetModules();
+    const fresh = await import('./pageSources');
+    watchSheets();
+    tables.calls = 0;
+    tables.failures = 1;
+    await fresh.pageSceneSources();
+    expect(tables.calls).toBe(1);
+    await fresh.pageSceneSources();
+    expect(tables.calls).toBe(2);
+    await fresh.pageSceneSources();
+    expect(tables.calls).toBe(2);
   });
 });

@@ -1,7 +1,8 @@
 // What the scene draws with on this page: the sprite catalogue and map
 // painter over the packs' tables, and the avatar composer with the
 // collections catalogue and the base pack's characters. Both tables ship
-// with the page as script chunks and load once, on the first office visit.
+// with the page as script chunks and load once, on the first office visit
+// or while the entry screen before it is shown.
 // Each visit starts loading the style pack of the theme its space was last
 // drawn with, so that the first greeting usually finds it ready.
 import { packForTheme, type PackId, type Theme } from '@zarn/world';
@@ -16,23 +17,24 @@ const EMPTY_PACK = { objects: {}, floors: {}, walls: {}, catalog: {}, version: '
 // Without tables the office still runs: props draw nothing and the floor is plain.
 const NO_TABLES: PackTables = { base: EMPTY_PACK, lavender: EMPTY_PACK, oak: EMPTY_PACK, loft: EMPTY_PACK };
 
-async function packTables(): Promise<PackTables> {
+// Null when it failed to load.
+async function packTables(): Promise<PackTables | null> {
   try {
     return await loadPackTables();
   } catch (error) {
     diagnostics.recordError('js_error', error);
-    return NO_TABLES;
+    return null;
   }
 }
 
 // A catalogue that fails to load means no collection characters.
-async function collections(): Promise<CollectionsCatalogue> {
+async function collections(): Promise<CollectionsCatalogue | null> {
   try {
     const { default: text } = await import('@zarn/art/out/office-collections/catalogue.json?raw');
     return readCatalogue(JSON.parse(text));
   } catch (error) {
     diagnostics.recordError('js_error', error);
-    return new Map();
+    return null;
   }
 }
 
@@ -60,20 +62,34 @@ function rememberingThemes(art: SceneArtPainter): SceneArt {
   };
 }
 
-let loading: Promise<{ readonly painter: SceneArtPainter; readonly sources: SceneSources }> | undefined;
+interface Loaded {
+  readonly painter: SceneArtPainter;
+  readonly sources: SceneSources;
+  /** Both tables loaded; otherwise the next call loads them again. */
+  readonly complete: boolean;
+}
 
-export async function pageSceneSources(): Promise<SceneSources> {
-  loading ??= Promise.all([packTables(), collections()]).then(([tables, catalogue]) => {
-    const painter = createSceneArt({ tables, createCanvas: browserCanvas, loadImage: browserImage });
-    const records = actors(tables);
-    const characters = createCharacterSource({
-      collections: catalogue,
-      baseVersion: tables.base.version,
-      actor: (name) => (Object.hasOwn(records, name) ? records[name] : undefined),
-    });
-    return { painter, sources: { art: rememberingThemes(painter), characters } };
+let loading: Promise<Loaded> | undefined;
+
+async function load(): Promise<Loaded> {
+  const [loaded, catalogue] = await Promise.all([packTables(), collections()]);
+  const tables = loaded ?? NO_TABLES;
+  const painter = createSceneArt({ tables, createCanvas: browserCanvas, loadImage: browserImage });
+  const records = actors(tables);
+  const characters = createCharacterSource({
+    collections: catalogue ?? new Map(),
+    baseVersion: tables.base.version,
+    actor: (name) => (Object.hasOwn(records, name) ? records[name] : undefined),
   });
-  const { painter, sources } = await loading;
+  return { painter, sources: { art: rememberingThemes(painter), characters }, complete: loaded !== null && catalogue !== null };
+}
+
+// The entry screen may prepare the sources before the visit asks for them;
+// what failed then is loaded again when the visit asks.
+export async function pageSceneSources(): Promise<SceneSources> {
+  const current = (loading ??= load());
+  const { painter, sources, complete } = await current;
+  if (!complete && loading === current) loading = undefined;
   painter.shelf.load(expectedPack(currentSlug()));
   return sources;
 }

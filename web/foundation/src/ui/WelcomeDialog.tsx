@@ -1,6 +1,7 @@
 // Before the first office of a visit: enter quietly, or choose the devices.
-import { useState } from 'react';
+import { useEffect, useState } from 'react';
 import { LazyMediaSettings } from '../boot/lazyModules';
+import { prepareOffice, prepareOfficeWhenIdle } from '../boot/officePreload';
 import { translate } from '../i18n/locale';
 import { appStore } from '../store';
 import { Dialog } from './Dialog';
@@ -8,11 +9,14 @@ import { Lazy } from './Lazy';
 
 export function WelcomeDialog() {
   const [media, setMedia] = useState(false);
+  // The office's modules load while the visitor reads this.
+  useEffect(() => prepareOfficeWhenIdle(), []);
   const closeMedia = () => {
     setMedia(false);
   };
   // Esc takes the quiet way in, like "Enter without devices".
   const enterQuietly = () => {
+    prepareOffice();
     appStore.patch({ welcome: false, consent: false, micWant: false, camWant: false });
   };
   if (media) {
