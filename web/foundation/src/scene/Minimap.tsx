@@ -125,9 +125,12 @@ function MinimapCanvas() {
         ctx.fillText(badgeText(count), cx, cy + 0.5 * dpr);
       });
     };
-    draw();
+    // The first drawing paints the map's picture: in a task of its own, so
+    // that it never delays what the office is doing as it becomes ready.
+    const first = window.setTimeout(draw, 0);
     const timer = window.setInterval(draw, REDRAW_MS);
     return () => {
+      window.clearTimeout(first);
       window.clearInterval(timer);
     };
   }, []);
