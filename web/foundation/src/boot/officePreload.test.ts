@@ -1,19 +1,14 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { preloadOffice, prepareOfficeWhenIdle } from './officePreload';
-import { forgetPreloads } from './preload';
+import { recordAddedLinks } from './testing/addedLinks';
 
 const ORIGIN = window.location.origin;
 
 describe('preloading the office from the entry screen', () => {
   let added: HTMLLinkElement[] = [];
   beforeEach(() => {
-    forgetPreloads();
-    added = [];
-    vi.spyOn(document.head, 'appendChild').mockImplementation(<T extends Node>(node: T): T => {
-      if (node instanceof HTMLLinkElement) added.push(node);
-      return node;
-    });
+    added = recordAddedLinks();
   });
   afterEach(() => {
     vi.restoreAllMocks();

@@ -1,11 +1,10 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { forgetPreloads, lazyImport, preloadFiles } from './preload';
+import { lazyImport, preloadFiles } from './preload';
+import { recordAddedLinks } from './testing/addedLinks';
 
 const ORIGIN = window.location.origin;
 
-// The links the loader adds, kept out of the document so that the test
-// decides when each one loads or fails.
 let added: HTMLLinkElement[] = [];
 
 function links(): HTMLLinkElement[] {
@@ -21,12 +20,7 @@ function settle(file: string, outcome: 'load' | 'error') {
 describe('preloading a lazy module', () => {
   beforeEach(() => {
     document.head.innerHTML = '';
-    forgetPreloads();
-    added = [];
-    vi.spyOn(document.head, 'appendChild').mockImplementation(<T extends Node>(node: T): T => {
-      if (node instanceof HTMLLinkElement) added.push(node);
-      return node;
-    });
+    added = recordAddedLinks();
   });
   afterEach(() => {
     vi.restoreAllMocks();
