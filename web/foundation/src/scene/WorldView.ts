@@ -369,7 +369,7 @@ export class WorldView implements OfficeScene {
   }
 
   look(entity: Entity): CharacterLook {
-    const character = this.characterOf(entity);
+    const character = this.shownCharacter(entity);
     return {
       has: (anim) => character.animations.has(anim),
       duration: (anim) => {
@@ -381,7 +381,7 @@ export class WorldView implements OfficeScene {
   }
 
   hasSpecial(entity: Entity): boolean {
-    return this.characterOf(entity).animations.has('special');
+    return this.shownCharacter(entity).animations.has('special');
   }
 
   seats(): SeatGeometry | undefined {
@@ -1006,6 +1006,11 @@ export class WorldView implements OfficeScene {
   private characterOf(e: Entity): Character {
     const av = this.env.roster().get(e.id)?.av ?? {};
     return this.characters.characterFor(av, false);
+  }
+
+  /** The character a person is drawn with; the world asks for it every frame. */
+  private shownCharacter(e: Entity): Character {
+    return this.people.get(e.id)?.character ?? this.characterOf(e);
   }
 
   /** Places one person; returns whether anything about them changed on screen. */
