@@ -24,6 +24,7 @@ import {
   startFakeLogind,
   setActiveWindow,
   startNamedApp,
+  emitScreenSaver,
 } from './harness.mjs';
 
 let xvfb;
@@ -129,20 +130,7 @@ test('hello brings preferences and power; power, lock and unlock follow the desk
       await setActiveWindow(xvfb, main);
       await eventsArrive(runId, from, [{ name: 'desktop-foreground', detail: true }], 'the foreground event');
       from = count(runId);
-      const emit = (active) =>
-        run(
-          'gdbus',
-          [
-            'emit',
-            '--session',
-            '--object-path',
-            '/org/freedesktop/ScreenSaver',
-            '--signal',
-            'org.freedesktop.ScreenSaver.ActiveChanged',
-            String(active),
-          ],
-          { ...process.env, ...bus.env },
-        );
+      const emit = (active) => emitScreenSaver(bus, active);
       assert.equal((await emit(true)).code, 0);
       await eventsArrive(
         runId,

@@ -21,6 +21,7 @@ import {
   probeReports,
   requestClose,
   startTrayHost,
+  emitScreenSaver,
   trayIcon,
   startBus,
   startNamedApp,
@@ -318,21 +319,7 @@ test('mini mode the separate way shows the mini view in "Zarn Mini", and "Back t
   await waitFor('the mini window gone', async () => (await windowsNamed('Zarn Mini')).length === 0, { timeout: 10000 });
 });
 
-// The screen saver's signal, as the desktop sends it when the session locks.
-const screenSaver = (active) =>
-  run(
-    'gdbus',
-    [
-      'emit',
-      '--session',
-      '--object-path',
-      '/org/freedesktop/ScreenSaver',
-      '--signal',
-      'org.freedesktop.ScreenSaver.ActiveChanged',
-      String(active),
-    ],
-    { ...process.env, ...bus.env },
-  );
+const screenSaver = (active) => emitScreenSaver(bus, active);
 
 test('leaving the window at the own desk opens mini mode, but not while the session is locked', async () => {
   // A desk needs its own space: Ann keeps her name as an account and

@@ -392,6 +392,23 @@ def change(words):
   return upower;
 }
 
+// The screen saver's signal on `bus`, as the desktop sends it when the session locks (active) or unlocks.
+export function emitScreenSaver(bus, active) {
+  return run(
+    'gdbus',
+    [
+      'emit',
+      '--session',
+      '--object-path',
+      '/org/freedesktop/ScreenSaver',
+      '--signal',
+      'org.freedesktop.ScreenSaver.ActiveChanged',
+      String(active),
+    ],
+    { ...process.env, ...bus.env },
+  );
+}
+
 // logind on `bus`: GetSession answers with session "_1" for whatever id is
 // asked (the ids asked are printed), and setLocked(session, value) changes
 // that session's LockedHint and announces it as logind does.
