@@ -23,7 +23,8 @@ import type { Character, CharacterSource } from '../avatars/character';
 import type { OfficeScene, SceneHooks } from '../session/scene';
 import { ActivityIcons } from './activityIcons';
 import { cameraOffset, snap, WheelZoom, worldScale, zoomAfterStep, type Screen } from './camera';
-import { GHOST_DEPTH, LowCover, orderByDepth, personDepth } from './depth';
+import { GHOST_DEPTH, LowCover, personDepth } from './depth';
+import { DepthBands } from './depthBands';
 import { doorTarget, easeDoor } from './doorState';
 import { browserScheduler, FrameLoop, type LoopScheduler } from './frameLoop';
 import { spreadTags, tagLimit, type SpreadTag } from './nameTags';
@@ -32,6 +33,7 @@ import { paintDoor, paintPadlock } from './paintDoors';
 import { BACKGROUND, INK, OUTLINE, PIXEL_FONT, PULSE, TEAL } from './palette';
 import { PersonView } from './personView';
 import { SceneLabels } from './sceneLabels';
+import { Sketch } from './sketch';
 import { lookKey, piecesOnMap } from './scenery';
 import { configuredProfile, PROFILES, ProfileAdapter, resolutionFor, type AdaptReason, type Profile } from './profiles';
 
@@ -137,17 +139,16 @@ export class WorldView implements OfficeScene {
 
   // Scene graph. The layers whose children only move (the world under the
   // camera, the map picture, shadows, the screen layer and its tags) are
-  // render groups: the depth sorting of the entity layer, which changes its
-  // structure every frame people walk, then rebuilds only that layer's draw
-  // instructions, and the camera's move is one transform.
+  // render groups, and so is each band of the entity layer: a change in who
+  // stands in front of whom, which walking makes most frames, rebuilds only
+  // one band's draw instructions, and the camera's move is one transform.
   private readonly world = new Container({ isRenderGroup: true });
   private readonly mapLayer = new Container({ isRenderGroup: true });
   private readonly ringLayer = new Container();
   private readonly shadowLayer = new Container({ isRenderGroup: true });
-  private readonly entityLayer = new Container({ sortableChildren: true });
-  /** People's depth keys not yet handed to the entity layer (see `orderByDepth`). */
-  private readonly depthKeys = new Map<Container, number>();
-  private readonly effects = new Graphics();
+  /** The entity layer. */
+  private readonly depth = new DepthBands();
+  private readonly effects = new Sketch();
   private readonly doorGraphics = new Graphics();
   private readonly lockGraphics = new Graphics();
   /**
@@ -158,8 +159,8 @@ export class WorldView implements OfficeScene {
    */
   private readonly storeyCurtain = new Graphics();
   private readonly hud = new Container({ isRenderGroup: true });
-  private readonly shade = new Graphics();
-  private readonly hudGraphics = new Graphics();
+  private readonly shade = new Sketch();
+  private readonly hudGraphics = new Sketch();
   private readonly labelLayer = new Container();
   private readonly labels = new SceneLabels(this.labelLayer);
   private readonly tagLayer = new Container({ isRenderGroup: true });
@@ -308,7 +309,7 @@ export class WorldView implements OfficeScene {
     this.stopPackWait?.();
     for (const undo of this.cleanups.splice(0)) undo();
     for (const p of this.people.values()) p.destroy();
-    this.depthKeys.clear();
+    this.depth.clear();
     this.people.clear();
     this.dropScenery();
     this.icons.destroy();
@@ -325,15 +326,15 @@ export class WorldView implements OfficeScene {
       this.mapLayer,
       this.ringLayer,
       this.shadowLayer,
-      this.entityLayer,
-      this.effects,
+      this.depth.view,
+      this.effects.graphics,
       this.doorGraphics,
       this.lockGraphics,
       this.storeyCurtain,
     );
     this.storeyCurtain.eventMode = 'none';
     this.lockGraphics.eventMode = 'none';
-    this.hud.addChild(this.shade, this.hudGraphics, this.labelLayer, this.bannerView, this.tagLayer);
+    this.hud.addChild(this.shade.graphics, this.hudGraphics.graphics, this.labelLayer, this.bannerView, this.tagLayer);
     app.stage.addChild(this.world, this.hud);
     this.bannerView.visible = false;
   }
@@ -491,8 +492,7 @@ export class WorldView implements OfficeScene {
       const sprite = new Sprite(textureOf(picture));
       sprite.alpha = 0.6;
       sprite.position.set(x, y);
-      sprite.zIndex = GHOST_DEPTH;
-      this.entityLayer.addChild(sprite);
+      this.depth.place(sprite, GHOST_DEPTH);
       this.ghost = sprite;
     }
     this.markDirty();
@@ -644,9 +644,8 @@ export class WorldView implements OfficeScene {
       sprite.position.set(piece.x, piece.y);
       sprite.width = piece.width;
       sprite.height = piece.height;
-      sprite.zIndex = piece.depth;
       sprite.eventMode = 'none';
-      this.entityLayer.addChild(sprite);
+      this.depth.place(sprite, piece.depth);
       this.pieces.push(sprite);
       if (piece.low) this.cover.cover(piece.x, piece.y, piece.width, piece.height, piece.depth);
     }
@@ -939,7 +938,7 @@ export class WorldView implements OfficeScene {
       seen.add(e.id);
       let view = this.people.get(e.id);
       if (!view) {
-        view = new PersonView(e.id, this.entityLayer, this.shadowLayer, this.ringLayer, this.tagLayer);
+        view = new PersonView(e.id, this.shadowLayer, this.ringLayer, this.tagLayer);
         this.people.set(e.id, view);
         changed = true;
       }
@@ -968,12 +967,12 @@ export class WorldView implements OfficeScene {
     }
     for (const [id, view] of this.people) {
       if (seen.has(id)) continue;
-      this.depthKeys.delete(view.figure);
+      this.depth.remove(view.figure);
       view.destroy();
       this.people.delete(id);
       changed = true;
     }
-    if (orderByDepth(this.entityLayer, this.depthKeys)) changed = true;
+    if (this.depth.commit()) changed = true;
     if (spreadTags(tags)) changed = true;
     let bubbles = false;
     for (const tag of tags) {
@@ -1050,8 +1049,7 @@ export class WorldView implements OfficeScene {
     figure.position.set(x, y - hop);
     const seat = e.sitK > 0.5 ? e.seat : null;
     const depth = personDepth(x, y, this.cover, seat ? { depth: seat.depth, couch: seat.couch } : null);
-    if (depth === figure.zIndex) this.depthKeys.delete(figure);
-    else this.depthKeys.set(figure, depth);
+    this.depth.place(figure, depth);
     const offline = e.status === 'offline';
     figure.alpha = offline ? 0.5 : 1;
     figure.visible = true;
@@ -1087,23 +1085,7 @@ export class WorldView implements OfficeScene {
 
   /** Hover, room focus and shade, destination marker and location pulse; returns whether any animates. */
   private drawEffects(now: number, dt: number, screen: Screen, scale: number, offset: { x: number; y: number }): boolean {
-    const g = this.effects;
-    const hud = this.hudGraphics;
-    g.clear();
-    hud.clear();
     let animating = false;
-    const hover = this.hover;
-    if (hover) {
-      const [x, y, w, h] = hover;
-      if (w === 0 || h === 0)
-        g.moveTo(x, y)
-          .lineTo(x + w, y + h)
-          .stroke({ width: 2 / scale, color: 0x6273e0 });
-      else
-        g.roundRect(x, y, w, h, 2)
-          .fill({ color: 0x8e9bf0, alpha: 0.16 })
-          .stroke({ width: 1 / scale, color: 0x6273e0 });
-    }
     // The room the member stands in is lit; the rest is shaded.
     const world = this.office.world;
     const [mx, my] = this.office.position();
@@ -1122,7 +1104,6 @@ export class WorldView implements OfficeScene {
     this.shadeAlpha += (target - this.shadeAlpha) * (1 - Math.exp(-dt / 0.18));
     if (Math.abs(this.shadeAlpha - target) < 0.002) this.shadeAlpha = target;
     if (this.shadeAlpha !== before) animating = true;
-    this.shade.clear();
     const focused = this.focusRoom >= 0 ? this.map?.areas[this.focusRoom] : undefined;
     if (focused && this.shadeAlpha > 0) {
       const rx = focused.x * WORLD_CELL * scale + offset.x;
@@ -1130,62 +1111,87 @@ export class WorldView implements OfficeScene {
       const rw = focused.w * WORLD_CELL * scale;
       const rh = focused.h * WORLD_CELL * scale;
       const a = this.shadeAlpha;
-      this.shade
-        .rect(0, 0, screen.width, Math.max(0, ry))
-        .rect(0, ry + rh, screen.width, Math.max(0, screen.height - ry - rh))
-        .rect(0, ry, Math.max(0, rx), rh)
-        .rect(rx + rw, ry, Math.max(0, screen.width - rx - rw), rh)
-        .fill({ color: INK, alpha: a });
-      this.shade.roundRect(rx, ry, rw, rh, 3).stroke({ width: 1.25, color: 0xaab3ef, alpha: a / 0.32 });
-    } else if (!inRoom && this.shadeAlpha === 0) {
-      this.focusRoom = -1;
-    }
-    const dest = this.office.mover.destination;
-    if (dest) {
-      const p = (now % 700) / 700;
-      const r = 3 + 3 * p;
-      g.poly([dest.x, dest.y - r, dest.x + r, dest.y, dest.x, dest.y + r, dest.x - r, dest.y]).stroke({
-        width: 1 / scale,
-        color: TEAL,
-        alpha: 1 - 0.6 * p,
+      this.shade.paint(`${rx},${ry},${rw},${rh},${a},${screen.width},${screen.height}`, (g) => {
+        g.rect(0, 0, screen.width, Math.max(0, ry))
+          .rect(0, ry + rh, screen.width, Math.max(0, screen.height - ry - rh))
+          .rect(0, ry, Math.max(0, rx), rh)
+          .rect(rx + rw, ry, Math.max(0, screen.width - rx - rw), rh)
+          .fill({ color: INK, alpha: a });
+        g.roundRect(rx, ry, rw, rh, 3).stroke({ width: 1.25, color: 0xaab3ef, alpha: a / 0.32 });
       });
-      g.circle(dest.x, dest.y, 1.5 / scale + 0.5).fill({ color: TEAL });
-      animating = true;
+    } else {
+      this.shade.paint('', () => undefined);
+      if (!inRoom && this.shadeAlpha === 0) this.focusRoom = -1;
     }
-    // High-five star bursts between the two hands.
-    for (const burst of this.office.bursts(now)) {
+
+    const dest = this.office.mover.destination;
+    const bursts = this.office.bursts(now);
+    if (this.pulse && now - this.pulse.start >= PULSE_MS) {
+      this.pulse = null;
       animating = true;
-      const { rays, inner, outer, colour, width } = BURST_STYLE;
-      for (let i = 0; i < rays; i++) {
-        const a = (i / rays) * Math.PI * 2;
-        g.moveTo(burst.x + Math.cos(a) * inner, burst.y + Math.sin(a) * inner).lineTo(
-          burst.x + Math.cos(a) * outer,
-          burst.y + Math.sin(a) * outer,
-        );
-      }
-      g.stroke({ width, color: colour, alpha: burst.alpha });
     }
     const pulse = this.pulse;
-    if (pulse) {
-      const age = now - pulse.start;
-      if (age >= PULSE_MS) {
-        this.pulse = null;
-        animating = true;
-      } else {
-        animating = true;
-        const p = (age % 900) / 900;
-        g.circle(pulse.x, pulse.y, (6 + 14 * p) / Math.max(1, scale / 2)).stroke({ width: 2 / scale, color: PULSE, alpha: 1 - p });
-        const sx = pulse.x * scale + offset.x;
-        const sy = pulse.y * scale + offset.y;
-        if (sx < 0 || sy < 0 || sx > screen.width || sy > screen.height) {
-          const ax = Math.min(screen.width - 24, Math.max(24, sx));
-          const ay = Math.min(screen.height - 24, Math.max(24, sy));
-          const angle = Math.atan2(sy - ay, sx - ax);
-          const tip = (d: number, turn: number): [number, number] => [ax + Math.cos(angle + turn) * d, ay + Math.sin(angle + turn) * d];
-          hud.poly([...tip(12, 0), ...tip(9, 2.5), ...tip(9, -2.5)]).fill({ color: PULSE });
+    const moving = dest !== null || bursts.length > 0 || pulse !== null;
+    if (moving) animating = true;
+    const hover = this.hover;
+    // Marks that move are painted every frame; the hover outline only when it or the zoom changes.
+    const effectsKey = moving ? `moving:${now}` : `hover:${hover?.join(',') ?? ''}@${scale}`;
+    this.effects.paint(effectsKey, (g) => {
+      if (hover) {
+        const [x, y, w, h] = hover;
+        if (w === 0 || h === 0)
+          g.moveTo(x, y)
+            .lineTo(x + w, y + h)
+            .stroke({ width: 2 / scale, color: 0x6273e0 });
+        else
+          g.roundRect(x, y, w, h, 2)
+            .fill({ color: 0x8e9bf0, alpha: 0.16 })
+            .stroke({ width: 1 / scale, color: 0x6273e0 });
+      }
+      if (dest) {
+        const p = (now % 700) / 700;
+        const r = 3 + 3 * p;
+        g.poly([dest.x, dest.y - r, dest.x + r, dest.y, dest.x, dest.y + r, dest.x - r, dest.y]).stroke({
+          width: 1 / scale,
+          color: TEAL,
+          alpha: 1 - 0.6 * p,
+        });
+        g.circle(dest.x, dest.y, 1.5 / scale + 0.5).fill({ color: TEAL });
+      }
+      // High-five star bursts between the two hands.
+      for (const burst of bursts) {
+        const { rays, inner, outer, colour, width } = BURST_STYLE;
+        for (let i = 0; i < rays; i++) {
+          const a = (i / rays) * Math.PI * 2;
+          g.moveTo(burst.x + Math.cos(a) * inner, burst.y + Math.sin(a) * inner).lineTo(
+            burst.x + Math.cos(a) * outer,
+            burst.y + Math.sin(a) * outer,
+          );
         }
+        g.stroke({ width, color: colour, alpha: burst.alpha });
+      }
+      if (pulse) {
+        const p = ((now - pulse.start) % 900) / 900;
+        g.circle(pulse.x, pulse.y, (6 + 14 * p) / Math.max(1, scale / 2)).stroke({ width: 2 / scale, color: PULSE, alpha: 1 - p });
+      }
+    });
+
+    // An off-screen location pulse: an arrow at the screen's edge pointing to it.
+    let arrow: number[] = [];
+    if (pulse) {
+      const sx = pulse.x * scale + offset.x;
+      const sy = pulse.y * scale + offset.y;
+      if (sx < 0 || sy < 0 || sx > screen.width || sy > screen.height) {
+        const ax = Math.min(screen.width - 24, Math.max(24, sx));
+        const ay = Math.min(screen.height - 24, Math.max(24, sy));
+        const angle = Math.atan2(sy - ay, sx - ax);
+        const tip = (d: number, turn: number): [number, number] => [ax + Math.cos(angle + turn) * d, ay + Math.sin(angle + turn) * d];
+        arrow = [...tip(12, 0), ...tip(9, 2.5), ...tip(9, -2.5)];
       }
     }
+    this.hudGraphics.paint(arrow.join(','), (g) => {
+      if (arrow.length > 0) g.poly(arrow).fill({ color: PULSE });
+    });
     return animating;
   }
 
