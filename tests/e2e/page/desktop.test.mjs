@@ -1,14 +1,19 @@
 // The desktop integration's browser paths in Chromium: outside the desktop
 // host the mini window button opens a picture-in-picture window that the
-// page fills with the mini view, and the page sends nothing to a host; with
+// page fills with the mini view (the minimap until there are calls; its
+// picture kept under build/artifacts), and the page sends nothing to a host; with
 // a bridge that does not take Commands only the tray state goes out and
 // the mini view opens in a popup.
 import assert from 'node:assert/strict';
+import { mkdirSync } from 'node:fs';
+import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { launchChromium } from './browser.mjs';
-import { requireBundle, startService } from './service.mjs';
+import { repoRoot, requireBundle, startService } from './service.mjs';
 
 requireBundle();
+const artifacts = join(repoRoot, 'build', 'artifacts');
+mkdirSync(artifacts, { recursive: true });
 
 describe('desktop integration in a browser', () => {
   let service;
@@ -29,23 +34,53 @@ describe('desktop integration in a browser', () => {
     const page = await context.newPage();
     const errors = [];
     page.on('pageerror', (error) => errors.push(error.message));
+    const sent = [];
+    page.on('websocket', (ws) => ws.on('framesent', ({ payload }) => sent.push(JSON.parse(String(payload)))));
     await page.goto(`${service.url}/s/default?lang=en`);
     await page.getByRole('button', { name: 'Enter without devices' }).click();
     await page.locator('.loading-overlay').waitFor({ state: 'detached' });
-    return { page, errors };
+    return { page, errors, sent };
   }
 
-  it('the mini window button opens picture-in-picture with the mini view, and "Back to Zarn" closes it', async () => {
+  it('the mini window button opens picture-in-picture with the mini view showing the minimap, a click on it walks, and "Back to Zarn" closes it', async () => {
     const context = await browser.newContext({ viewport: { width: 1100, height: 700 } });
     try {
-      const { page, errors } = await enter(context, 'Ann');
+      const { page, errors, sent } = await enter(context, 'Ann');
       const [pip] = await Promise.all([context.waitForEvent('page'), page.getByRole('button', { name: 'Mini window' }).click()]);
       const mini = pip.getByRole('region', { name: 'Mini view' });
       await mini.waitFor();
-      assert.match(await mini.textContent(), /1 in the office/u);
+      // No call yet, so the mini view shows the office's minimap, as large as the window allows.
+      const map = pip.getByLabel('Office overview. Click to walk there');
+      await map.waitFor();
+      await pip.waitForFunction(() => {
+        const c = document.querySelector('.minimap-canvas');
+        if (!c || c.width === 0 || c.height === 0) return false;
+        const { data } = c.getContext('2d').getImageData(0, 0, c.width, c.height);
+        const colours = new Set();
+        for (let i = 0; i < data.length; i += 4 * 97) colours.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+        return colours.size > 20;
+      });
+      const box = await map.boundingBox();
+      const inner = await pip.evaluate(() => [innerWidth, innerHeight]);
+      assert.ok(
+        box.x >= 0 && box.y >= 0 && box.x + box.width <= inner[0] && box.y + box.height <= inner[1],
+        `the minimap ${JSON.stringify(box)} fits the window ${inner}`,
+      );
+      assert.ok(
+        box.width >= inner[0] * 0.6 || box.height >= inner[1] * 0.4,
+        `the minimap ${JSON.stringify(box)} fills the window ${inner}`,
+      );
+      await map.click({ position: { x: box.width * 0.25, y: box.height * 0.5 } });
+      for (let i = 0; i < 100 && !sent.some((m) => m.t === 'go'); i++) await new Promise((r) => setTimeout(r, 50));
+      const go = sent.find((m) => m.t === 'go');
+      assert.ok(
+        go && Number.isInteger(go.x) && Number.isInteger(go.y),
+        `a click on the minimap sends "go": ${JSON.stringify(sent.map((m) => m.t))}`,
+      );
       // The page's styles and language came along.
       assert.equal(await pip.evaluate(() => document.documentElement.lang), 'en');
       assert.notEqual(await pip.evaluate(() => getComputedStyle(document.querySelector('.mini-back')).backgroundColor), 'rgba(0, 0, 0, 0)');
+      await pip.screenshot({ path: join(artifacts, 'desktop-mini-minimap.png') });
       await Promise.all([pip.waitForEvent('close'), pip.getByRole('button', { name: 'Back to Zarn' }).click()]);
       assert.deepEqual(errors, []);
     } finally {

@@ -4,7 +4,7 @@ import { useRef, useState, type PointerEvent } from 'react';
 import { translate } from '../i18n/locale';
 import { useStore } from '../store';
 import { desktopIntegration } from './install';
-import { providedMiniMap } from './miniMapSlot';
+import { miniMapOr } from './miniMapSlot';
 import { mediaLive } from './trayState';
 
 // A left-button drag further than this moves the separate mini window.
@@ -45,7 +45,6 @@ export function MiniView({ onBack, onDrag }: { readonly onBack: () => void; read
   const audioOnly = useStore((state) => state.settings.audioOnly);
   const [controls, setControls] = useState(true);
   const press = useRef<{ x: number; y: number } | null>(null);
-  const miniMap = providedMiniMap();
 
   const onPointerDown = (event: PointerEvent) => {
     if (event.pointerType === 'touch') {
@@ -75,7 +74,7 @@ export function MiniView({ onBack, onDrag }: { readonly onBack: () => void; read
       onPointerMove={onPointerMove}
       onPointerUp={onPointerUp}
     >
-      <div className="mini-stage">{miniMap ?? <OfficeGlance />}</div>
+      <div className="mini-stage">{miniMapOr(<OfficeGlance />)}</div>
       {controls && (
         <div className="mini-controls">
           {live && (

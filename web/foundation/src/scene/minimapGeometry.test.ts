@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { badgeText, clampMinimap, minimapCell, minimapHeight, savedPosition } from './minimapGeometry';
+import { badgeText, clampMinimap, fitMinimap, minimapCell, minimapHeight, savedPosition } from './minimapGeometry';
 
 describe('minimap geometry', () => {
   it.each([
@@ -16,6 +16,17 @@ describe('minimap geometry', () => {
     expect(minimapHeight(40, 20)).toBe(100);
     expect(minimapHeight(40, 40)).toBe(200);
     expect(minimapHeight(0, 40)).toBe(0);
+  });
+
+  it.each([
+    // box, map width, rows shown, size
+    ['a wide box: as high as the box', [336, 180], 40, 20, { width: 336, height: 168 }],
+    ['a tall box: as wide as the box', [300, 400], 40, 40, { width: 300, height: 300 }],
+    ['a narrow map in a wide box', [336, 180], 20, 40, { width: 90, height: 180 }],
+    ['no room or no map', [0, 180], 40, 20, { width: 0, height: 0 }],
+    ['an empty storey', [336, 180], 40, 0, { width: 0, height: 0 }],
+  ] as const)('fitted to a box: %s', (_what, [w, h], mapW, rows, size) => {
+    expect(fitMinimap(w, h, mapW, rows)).toEqual(size);
   });
 
   it.each([

@@ -1,5 +1,6 @@
-// The minimap's arithmetic: its size for the shown storey, the cell a click
-// walks to, and where its dragged position may stay.
+// The minimap's arithmetic: its size for the shown storey (fixed width, or
+// fitted to a box), the cell a click walks to, and where its dragged
+// position may stay.
 
 export const MINIMAP_WIDTH = 200;
 const EDGE = 8;
@@ -7,6 +8,13 @@ const EDGE = 8;
 /** CSS height for a map `mapW` cells wide whose shown storey has `rows` rows. */
 export const minimapHeight = (mapW: number, rows: number): number =>
   mapW > 0 ? Math.max(1, Math.round((rows * MINIMAP_WIDTH) / mapW)) : 0;
+
+/** The largest size (CSS px) with the map's proportions that fits `areaW` × `areaH`, for a map `mapW` cells wide showing `rows` rows. */
+export function fitMinimap(areaW: number, areaH: number, mapW: number, rows: number): { width: number; height: number } {
+  if (mapW <= 0 || rows <= 0 || areaW <= 0 || areaH <= 0) return { width: 0, height: 0 };
+  const width = Math.floor(Math.min(areaW, (areaH * mapW) / rows));
+  return { width, height: Math.floor((width * rows) / mapW) };
+}
 
 /** The cell under a click at (x, y) CSS pixels of a canvas `width` × `height` showing rows [top, end). */
 export function minimapCell(x: number, y: number, width: number, height: number, mapW: number, top: number, end: number): [number, number] {

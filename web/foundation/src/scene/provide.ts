@@ -1,16 +1,19 @@
 // Wires the world view into the office session: the session calls the
 // factory with the stage and the world; the view draws with the sprite
-// catalogue's art and the avatar composer's characters given here.
+// catalogue's art and the avatar composer's characters given here. The
+// mini view is handed the minimap.
 import type { OfficeScene, SceneFactory } from '../session/scene';
 import { pageInputBlocked } from '../session';
 import { provideOfficeScene } from '../session/scene';
 import type { SceneArt } from '../art/sceneArt';
 import type { CharacterSource } from '../avatars/character';
+import { provideMiniMap } from '../desktop/miniMapSlot';
 import { diagnostics, liveSources } from '../diagnostics';
 import type { MessageKey } from '../i18n/keys';
 import { localizeAreaName, translate } from '../i18n/locale';
 import { appStore } from '../store';
 import { setCurrentView } from './currentView';
+import { MiniViewMinimap } from './Minimap';
 import type { SceneEnv } from './WorldView';
 
 function pageEnv(stage: HTMLElement): SceneEnv {
@@ -98,7 +101,8 @@ export function sceneFactory(sources: () => Promise<SceneSources>): SceneFactory
   };
 }
 
-/** At start-up: the scene the office session draws with. */
+/** At start-up: the scene the office session draws with, and the minimap the mini view shows. */
 export function provideScene(sources: () => Promise<SceneSources>): void {
   provideOfficeScene(sceneFactory(sources));
+  provideMiniMap(MiniViewMinimap);
 }
