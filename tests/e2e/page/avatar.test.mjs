@@ -173,6 +173,23 @@ describe('the avatar dialog', () => {
     const dan = await enter('Dan', { art: true });
     const cleoInRoster = dan.greetings[0]?.roster.find((person) => person.id === cleo.id);
     assert.deepEqual(cleoInRoster?.av.lk, look);
+    // Dan's page composes Cleo's look in a worker: the worker fetches the part
+    // pictures, and the page itself fetches none.
+    const partsFetched = (scope) =>
+      scope.evaluate(() => performance.getEntriesByType('resource').filter((entry) => entry.name.includes('/art/avatar/parts/')).length);
+    let fetchedByWorkers = 0;
+    for (let i = 0; i < 100 && fetchedByWorkers === 0; i += 1) {
+      const counts = await Promise.all(
+        dan.page
+          .workers()
+          .filter((worker) => worker.url().includes('composeWorker'))
+          .map(partsFetched),
+      );
+      fetchedByWorkers = counts.reduce((sum, n) => sum + n, 0);
+      if (fetchedByWorkers === 0) await dan.page.waitForTimeout(100);
+    }
+    assert.ok(fetchedByWorkers > 0, 'a composing worker fetched the part pictures');
+    assert.equal(await partsFetched(dan.page), 0, 'the page fetched no part picture itself');
     for (const person of [cleo, dan]) assert.deepEqual(person.watched.errors, [], 'no page errors with the art served');
   });
 });

@@ -1,7 +1,8 @@
 // What the composer needs from the browser: DOM canvases, fetched JSON and
-// pictures, WebCrypto digests. The manifest and the pictures are shared by
+// pictures, WebCrypto digests, and workers to compose looks in. The manifest and the pictures are shared by
 // every composer on the page, so each is fetched once per page.
 import type { ComposerOptions } from './characterSource';
+import { ComposePool, type WorkerLike } from './composeJobs';
 import { manifestLoader } from './manifest';
 import type { PaintCanvas, Picture, TextureKit } from './paint';
 
@@ -48,6 +49,16 @@ async function digest(bytes: ArrayBuffer): Promise<string> {
 
 const pageManifest = manifestLoader(fetchJson);
 
+// The page's composing workers, where the browser can draw in one; one
+// fewer than its cores, at most four.
+const composePool =
+  typeof Worker === 'function' && typeof OffscreenCanvas === 'function'
+    ? new ComposePool(
+        () => new Worker(new URL('./composeWorker.ts', import.meta.url), { type: 'module' }) as unknown as WorkerLike,
+        Math.min(4, Math.max(1, (navigator.hardwareConcurrency || 2) - 1)),
+      )
+    : null;
+
 /** The composer's options on this page, with the given texture kit. */
 export function browserOptions(kit: TextureKit, options: Partial<ComposerOptions> = {}): ComposerOptions {
   return {
@@ -70,6 +81,7 @@ export function browserOptions(kit: TextureKit, options: Partial<ComposerOptions
       setTimeout(callback, 0);
     },
     pause: () => new Promise((resolve) => setTimeout(resolve, 0)),
+    ...(composePool === null ? {} : { offThread: (manifest, slots) => composePool.compose(manifest, slots) }),
     ...options,
   };
 }

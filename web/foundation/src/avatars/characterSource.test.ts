@@ -1,11 +1,13 @@
 import { describe, expect, it } from 'vitest';
 import type { Texture } from 'pixi.js';
 import type { Animation, Character } from './character';
-import { MANIFEST_URL } from './manifest';
+import { composeLook } from './compose';
+import { MANIFEST_URL, type AvatarManifest } from './manifest';
+import { packPixels } from './pack';
 import { PIXEL_CELL } from './pixelFigure';
 import { SMOOTH_CELL } from './smoothFigure';
 import { collectionEntry, makeComposer } from './test/composer';
-import { fake, pictureWith, tinyManifestJson } from './test/fixtures';
+import { fake, napiCanvas, pictureWith, tinyManifestJson } from './test/fixtures';
 import type { Picture } from './paint';
 
 const LOOK = [0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0];
@@ -89,6 +91,39 @@ describe('choosing a character', () => {
     expect(composed).toBe(composer.characterFor({ lk: [...LOOK] }, false));
     expect(requests.filter((url) => url.startsWith('/art/avatar/parts/hair/spikes.png'))).toHaveLength(1);
     expect(requests.filter((url) => url === MANIFEST_URL)).toHaveLength(1);
+  });
+
+  // What the page's workers do with a look: compose and pack it with their own canvases and pictures.
+  const workerLike = (pictures: Record<string, Picture>) => async (manifest: AvatarManifest, slots: readonly number[]) => {
+    const sheet = await composeLook(manifest, slots, {
+      createCanvas: napiCanvas,
+      picture: (url) => Promise.resolve(pictures[url.replace(/\?v=.*$/u, '')] ?? null),
+    });
+    const packed = packPixels(sheet, manifest, napiCanvas);
+    return { cells: packed.cells, texture: packed.texture as unknown as Picture };
+  };
+
+  it.each([
+    ['the workers compose it', 'worker', false],
+    ['the workers cannot (null)', 'none', true],
+    ['the workers fail', 'fails', true],
+  ] as const)('composes a look the same wherever it is composed: %s', async (_what, workers, composedHere) => {
+    const fixture = constructorFixture();
+    const asked: (readonly number[])[] = [];
+    const offThread = async (manifest: AvatarManifest, slots: readonly number[]) => {
+      asked.push(slots);
+      if (workers === 'fails') throw new Error('the worker broke');
+      return workers === 'worker' ? workerLike(fixture.pictures)(manifest, slots) : null;
+    };
+    const { composer, requests } = makeComposer(fixture, { offThread });
+    await composer.preload([{ lk: LOOK }]);
+    const composed = composer.characterFor({ lk: LOOK }, false);
+    expect(composed.cell).toStrictEqual([4, 4]);
+    expect([...composed.animations.keys()]).toEqual(['idle', 'walk', 'run']);
+    expect(asked).toHaveLength(1);
+    expect(asked[0]).toHaveLength(22);
+    // The page fetches part pictures only when it composes the look itself.
+    expect(requests.some((url) => url.startsWith('/art/avatar/parts/'))).toBe(composedHere);
   });
 
   it('draws the classic theme with the pixel figure even for a constructor look', async () => {

@@ -12,7 +12,7 @@ import { composeLook } from './compose';
 import { gridCharacter } from './gridCharacter';
 import { lookKey, normaliseLook } from './look';
 import { DETAILED_CONSTRUCTOR, manifestLoader, type AvatarManifest } from './manifest';
-import { packSheet, type PackedCharacter } from './pack';
+import { packedCharacter, packSheet, type PackedCharacter, type PackedPixels } from './pack';
 import { context2d, type Box, type CanvasFactory, type PaintCanvas, type Picture, type TextureKit } from './paint';
 import { basicLook, suppliedOutfit } from './palettes';
 import { drawPixelFigure, PIXEL_LAYOUT } from './pixelFigure';
@@ -39,6 +39,8 @@ export interface ComposerOptions {
   readonly defer: (callback: () => void) => void;
   /** Yields to the page between the layers of a composition (none: compose in one go). */
   readonly pause?: () => Promise<void>;
+  /** Composes and packs a look elsewhere (the page's workers); null when it cannot, and the look is composed here. */
+  readonly offThread?: (manifest: AvatarManifest, slots: readonly number[]) => Promise<PackedPixels<Picture> | null>;
 }
 
 const SUPPLIED_CELL = [144, 208] as const;
@@ -238,13 +240,27 @@ export class AvatarComposer implements CharacterSource {
     if (running !== undefined) return running;
     this.composed.set(key, { state: 'loading' });
     running = (async () => {
-      const sheet = await this.compose(look).catch(() => null);
-      const packed = sheet === null ? null : await this.pack(sheet);
+      let packed = await this.composeOffThread(look);
+      if (packed === undefined) {
+        const sheet = await this.compose(look).catch(() => null);
+        packed = sheet === null ? null : await this.pack(sheet);
+      }
       this.composed.set(key, packed === null ? { state: 'failed' } : { state: 'ready', value: packed });
       if (packed !== null) this.changed();
     })();
     this.composing.set(key, running);
     return running;
+  }
+
+  // The look's character from the workers; undefined when they could not compose it.
+  private async composeOffThread(look: readonly number[]): Promise<PackedCharacter | null | undefined> {
+    const offThread = this.options.offThread;
+    if (offThread === undefined) return undefined;
+    const manifest = await this.manifest();
+    if (manifest === null) return undefined;
+    const packed = await offThread(manifest, normaliseLook(look, manifest)).catch(() => null);
+    if (packed === null) return undefined;
+    return packedCharacter(packed, manifest, manifest.version === DETAILED_CONSTRUCTOR, this.options.kit);
   }
 
   // Requested on first use; a sheet that fails is remembered for this page.

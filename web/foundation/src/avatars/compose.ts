@@ -3,7 +3,7 @@
 // (column = frame, row = action × facings + facing).
 import { LAYERS, COLOUR_SLOTS, SLOT, shadesOf, type LayerRule, type Ramp } from './look';
 import { SHEET_COLUMNS, type AvatarManifest, type PartEntry } from './manifest';
-import { context2d, type Box, type CanvasFactory, type PaintCanvas, type Picture, type Rgb } from './paint';
+import { context2d, READ_BACK, type Box, type CanvasFactory, type PaintCanvas, type Picture, type Rgb } from './paint';
 import { recolourTable } from './recolour';
 
 export interface ComposeDeps {
@@ -84,7 +84,7 @@ async function firstPicture(deps: ComposeDeps, manifest: AvatarManifest, layer: 
 
 /** A picture's pixels over `area` (drawn through a scratch canvas, as pictures may be bitmaps). */
 function pixelsOf(picture: Picture, area: Box, scratch: PaintCanvas): Uint8ClampedArray {
-  const paint = context2d(scratch);
+  const paint = context2d(scratch, READ_BACK);
   paint.clearRect(0, 0, area.w, area.h);
   paint.drawImage(picture, -area.x, -area.y);
   return paint.getImageData(0, 0, area.w, area.h).data;
@@ -140,7 +140,8 @@ export async function composeLook(manifest: AvatarManifest, slots: readonly numb
 
   // Layers are stacked in one pixel buffer: one read per picture and one write for the sheet.
   const result = deps.createCanvas(area.w, area.h);
-  const target = context2d(result);
+  // Packing reads the sheet back.
+  const target = context2d(result, READ_BACK);
   const sheet = target.createImageData(area.w, area.h);
   const scratch = deps.createCanvas(area.w, area.h);
   const maskPixels = mask === null ? null : pixelsOf(mask, area, scratch);

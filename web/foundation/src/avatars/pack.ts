@@ -4,7 +4,7 @@
 import type { Texture } from 'pixi.js';
 import type { Animation, Character } from './character';
 import type { ManifestAction } from './manifest';
-import { context2d, type Box, type CanvasFactory, type PaintCanvas, type TextureKit } from './paint';
+import { context2d, type Box, type CanvasFactory, type PaintCanvas, type Picture, type TextureKit } from './paint';
 
 export const PACK_WIDTH = 512;
 const GAP = 1;
@@ -56,9 +56,10 @@ export interface SheetLayout {
   readonly actions: readonly ManifestAction[];
 }
 
-export interface PackedCharacter {
+export interface PackedCharacter<P = Picture> {
   readonly character: Character;
-  readonly texture: PaintCanvas;
+  /** The packed picture the textures are cut from. */
+  readonly texture: P;
 }
 
 /** Where a character of this frame size stands on the map: 48 world pixels for detailed 96-pixel frames, else the 18 × 26 figure's size. */
@@ -76,13 +77,22 @@ export function usable(animations: ReadonlyMap<string, Animation>, required: rea
   return required.every((name) => animations.get(name)?.frames.some((facing) => facing.length > 0) ?? false);
 }
 
-/** The sheet's frames packed into one texture; null when the sheet lacks idle, walk or run. */
-export function packSheet(
-  sheet: PaintCanvas,
-  layout: SheetLayout,
-  detailed: boolean,
-  deps: { createCanvas: CanvasFactory; kit: TextureKit },
-): PackedCharacter | null {
+/** One frame of a packed sheet: its action and facing, its opaque box inside the cell and its place in the texture. */
+export interface PackedCell {
+  readonly action: number;
+  readonly facing: number;
+  readonly box: Box;
+  readonly place: { readonly x: number; readonly y: number };
+}
+
+/** A sheet's frames cropped and packed: the texture's picture and where each frame went. */
+export interface PackedPixels<P> {
+  readonly texture: P;
+  readonly cells: readonly PackedCell[];
+}
+
+/** Crops every frame of the sheet to its opaque pixels and packs them onto one canvas (no textures yet). */
+export function packPixels(sheet: PaintCanvas, layout: SheetLayout, createCanvas: CanvasFactory): PackedPixels<PaintCanvas> {
   const [width, height] = layout.frame;
   const pixels = context2d(sheet).getImageData(0, 0, sheet.width, sheet.height).data;
   const cells: { action: number; facing: number; box: Box; source: Box }[] = [];
@@ -101,9 +111,10 @@ export function packSheet(
     }
   });
   const { places, height: used } = shelfPack(cells.map((cell) => cell.box));
-  const texture = deps.createCanvas(PACK_WIDTH, Math.max(used, 1));
+  const texture = createCanvas(PACK_WIDTH, Math.max(used, 1));
   const paint = context2d(texture);
   paint.imageSmoothingEnabled = false;
+  const packed: PackedCell[] = [];
   cells.forEach((cell, index) => {
     const place = places[index];
     if (place === undefined) return;
@@ -118,16 +129,25 @@ export function packSheet(
       cell.box.w,
       cell.box.h,
     );
+    packed.push({ action: cell.action, facing: cell.facing, box: cell.box, place });
   });
-  const textures = deps.kit.sheet(texture as unknown as CanvasImageSource & { width: number; height: number }, false);
+  return { texture, cells: packed };
+}
+
+/** The character of packed frames, its textures cut from the packed picture; null when it lacks idle, walk or run. */
+export function packedCharacter<P extends Picture>(
+  packed: PackedPixels<P>,
+  layout: SheetLayout,
+  detailed: boolean,
+  kit: TextureKit,
+): PackedCharacter<P> | null {
+  const textures = kit.sheet(packed.texture, false);
   const frames = layout.actions.map(() => Array.from({ length: layout.facings }, (): Texture[] => []));
-  cells.forEach((cell, index) => {
-    const place = places[index];
-    if (place === undefined) return;
+  for (const cell of packed.cells) {
     frames[cell.action]?.[cell.facing]?.push(
-      textures.frame({ ...place, w: cell.box.w, h: cell.box.h }, layout.frame, [cell.box.x, cell.box.y]),
+      textures.frame({ ...cell.place, w: cell.box.w, h: cell.box.h }, layout.frame, [cell.box.x, cell.box.y]),
     );
-  });
+  }
   const animations = new Map<string, Animation>();
   layout.actions.forEach((action, index) => {
     animations.set(action.name, { fps: action.fps, loop: action.loop, frames: frames[index] ?? [] });
@@ -137,5 +157,19 @@ export function packSheet(
     return null;
   }
   const standing = standingOf(layout.frame, detailed);
-  return { character: { animations, cell: layout.frame, anchor: standing.anchor, worldWidth: standing.worldWidth }, texture };
+  return {
+    character: { animations, cell: layout.frame, anchor: standing.anchor, worldWidth: standing.worldWidth },
+    texture: packed.texture,
+  };
+}
+
+/** The sheet's frames packed into one texture; null when the sheet lacks idle, walk or run. */
+export function packSheet(
+  sheet: PaintCanvas,
+  layout: SheetLayout,
+  detailed: boolean,
+  deps: { createCanvas: CanvasFactory; kit: TextureKit },
+): PackedCharacter | null {
+  const packed = packPixels(sheet, layout, deps.createCanvas);
+  return packedCharacter({ cells: packed.cells, texture: packed.texture as unknown as Picture }, layout, detailed, deps.kit);
 }

@@ -9,7 +9,7 @@ export type Paint2D = CanvasRenderingContext2D | OffscreenCanvasRenderingContext
 export interface PaintCanvas {
   width: number;
   height: number;
-  getContext(kind: '2d'): Paint2D | null;
+  getContext(kind: '2d', settings?: CanvasRenderingContext2DSettings): Paint2D | null;
 }
 
 export type CanvasFactory = (width: number, height: number) => PaintCanvas;
@@ -39,11 +39,22 @@ export interface TextureKit {
   draw(paint: Paint2D, texture: Texture, x: number, y: number, scale: number): void;
 }
 
-export function context2d(canvas: PaintCanvas): Paint2D {
-  const context = canvas.getContext('2d');
+/**
+ * The canvas's 2D context. `settings` count only on the first call for a
+ * canvas: one whose pixels are read back should ask for `READ_BACK` then.
+ */
+export function context2d(canvas: PaintCanvas, settings?: CanvasRenderingContext2DSettings): Paint2D {
+  const context = canvas.getContext('2d', settings);
   if (context === null) throw new Error('2D canvas unavailable');
   return context;
 }
+
+/**
+ * For a canvas whose pixels are read: the browser then keeps it in memory
+ * rather than on the graphics device, where every read would wait for the
+ * device and copy the whole canvas back.
+ */
+export const READ_BACK: CanvasRenderingContext2DSettings = { willReadFrequently: true };
 
 export type Rgb = readonly [number, number, number];
 
