@@ -211,8 +211,11 @@ test('an enrolled installation updates at start-up, and the relaunched app skips
       `/DIR=${user.install}`,
     ]);
     // The updater waited for the app: ready, the app's exit, then the installer.
+    // (The app leaves once it sees the ready marker, which the updater writes
+    // just before it logs "ready", so those two lines may come in either order.)
     const log = app.err;
-    assert.ok(log.indexOf('updater: ready') < log.indexOf('the updater took over; exiting'), log);
+    assert.ok(log.includes('updater: ready; waiting for the app to exit'), log);
+    assert.ok(log.indexOf('updater: ready') < log.indexOf('updater: installing 0.2.7'), log);
     assert.ok(log.indexOf('the updater took over; exiting') < log.indexOf('updater: installing 0.2.7'), log);
 
     // One manifest request: the relaunched app did not check.
