@@ -49,14 +49,13 @@ async function digest(bytes: ArrayBuffer): Promise<string> {
 
 const pageManifest = manifestLoader(fetchJson);
 
-// The page's composing workers, where the browser can draw in one; one
-// fewer than its cores, at most four.
+// The page's composing worker, where the browser can draw in one. One:
+// each worker decodes and keeps part pictures of its own (whole sheets of
+// about 9 MB), and one keeps the page's memory as it was while the main
+// thread stays free.
 const composePool =
   typeof Worker === 'function' && typeof OffscreenCanvas === 'function'
-    ? new ComposePool(
-        () => new Worker(new URL('./composeWorker.ts', import.meta.url), { type: 'module' }) as unknown as WorkerLike,
-        Math.min(4, Math.max(1, (navigator.hardwareConcurrency || 2) - 1)),
-      )
+    ? new ComposePool(() => new Worker(new URL('./composeWorker.ts', import.meta.url), { type: 'module' }) as unknown as WorkerLike, 1)
     : null;
 
 /** The composer's options on this page, with the given texture kit. */

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { ComposePool, JOB_TIMEOUT_MS, type ComposeJob, type ComposeReply, type WorkerLike } from './composeJobs';
+import { ComposePool, QUIET_LIMIT_MS, type ComposeJob, type ComposeReply, type WorkerLike } from './composeJobs';
 import { parseManifest } from './manifest';
 import type { PackedPixels } from './pack';
 import { tinyManifestJson } from './test/fixtures';
@@ -42,7 +42,7 @@ function pool(size: number, spawnFails = false) {
     size,
     {
       setTimeout: (callback, ms) => {
-        expect(ms).toBe(JOB_TIMEOUT_MS);
+        expect(ms).toBe(QUIET_LIMIT_MS);
         timers.push(callback);
         return timers.length;
       },
@@ -93,12 +93,21 @@ describe('composing looks in workers', () => {
     two.answer({ id: two.jobs[0]?.id ?? 0, packed: packedOf(9) });
   });
 
-  it('gives up on workers that do not answer in time', async () => {
+  it('waits as long as the worker keeps answering, and gives up on one that goes quiet with jobs waiting', async () => {
     const { made, workers, timers } = pool(1);
-    const job = made.compose(manifest, [1]);
-    for (const fire of timers) fire();
-    expect(await job).toBeNull();
-    expect(workers[0]?.terminated).toBe(true);
+    const first = made.compose(manifest, [1]);
+    const second = made.compose(manifest, [2]);
+    const worker = workers[0];
+    if (!worker) throw new Error('a worker expected');
+    // An answer restarts the wait: the first watch no longer ends anything.
+    worker.answer({ id: worker.jobs[0]?.id ?? 0, packed: packedOf(1) });
+    timers[0]?.();
+    expect(worker.terminated).toBe(false);
+    expect((await first)?.texture.width).toBe(1);
+    // Then nothing more comes.
+    timers.at(-1)?.();
+    expect(await second).toBeNull();
+    expect(worker.terminated).toBe(true);
   });
 
   it('answers null at once where workers cannot start', async () => {

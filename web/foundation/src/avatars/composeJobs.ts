@@ -1,8 +1,8 @@
-// Composing looks in workers (composeWorker.ts): a few of them, started on
-// first use, each job going to the one with the fewest waiting. Anything
-// wrong with a worker (it cannot start, it reports an error, it does not
-// answer in time) ends the pool: its jobs and every later one answer null,
-// and the page composes those looks itself as before.
+// Composing looks in workers (composeWorker.ts): started on first use, each
+// job going to the one with the fewest waiting. Anything wrong with a worker
+// (it cannot start, it reports an error, it goes quiet with jobs waiting)
+// ends the pool: its jobs and every later one answer null, and the page
+// composes those looks itself as before.
 import type { AvatarManifest } from './manifest';
 import type { PackedPixels } from './pack';
 
@@ -33,10 +33,12 @@ type Answer = (packed: PackedPixels<ImageBitmap> | null) => void;
 interface Slot {
   readonly worker: WorkerLike;
   readonly waiting: Map<number, Answer>;
+  /** Runs while jobs wait: restarted by every answer, it ends the pool when it fires. */
+  watchdog: unknown;
 }
 
-/** A job that takes longer than this means the worker is stuck. */
-export const JOB_TIMEOUT_MS = 30_000;
+/** A worker that answers nothing for this long while jobs wait is stuck (a job takes well under a second). */
+export const QUIET_LIMIT_MS = 30_000;
 
 export class ComposePool {
   private readonly slots: Slot[] = [];
@@ -60,19 +62,24 @@ export class ComposePool {
     if (slot === null) return Promise.resolve(null);
     const id = this.nextId++;
     return new Promise((resolve) => {
-      const timer = this.timers.setTimeout(() => {
-        this.break();
-      }, JOB_TIMEOUT_MS);
-      slot.waiting.set(id, (packed) => {
-        this.timers.clearTimeout(timer);
-        resolve(packed);
-      });
+      slot.waiting.set(id, resolve);
+      if (slot.watchdog === null) this.watch(slot);
       try {
         slot.worker.postMessage({ id, manifest, slots });
       } catch {
         this.break();
       }
     });
+  }
+
+  private watch(slot: Slot): void {
+    if (slot.watchdog !== null) this.timers.clearTimeout(slot.watchdog);
+    slot.watchdog =
+      slot.waiting.size === 0
+        ? null
+        : this.timers.setTimeout(() => {
+            this.break();
+          }, QUIET_LIMIT_MS);
   }
 
   private pick(): Slot | null {
@@ -93,7 +100,7 @@ export class ComposePool {
       this.broken = true;
       return null;
     }
-    const slot: Slot = { worker, waiting: new Map() };
+    const slot: Slot = { worker, waiting: new Map(), watchdog: null };
     worker.onmessage = ({ data }) => {
       const answer = slot.waiting.get(data.id);
       if (answer === undefined) return;
@@ -102,6 +109,7 @@ export class ComposePool {
         return;
       }
       slot.waiting.delete(data.id);
+      this.watch(slot);
       answer(data.packed);
     };
     worker.onerror = () => {
@@ -117,6 +125,8 @@ export class ComposePool {
       slot.worker.onmessage = null;
       slot.worker.onerror = null;
       slot.worker.terminate();
+      if (slot.watchdog !== null) this.timers.clearTimeout(slot.watchdog);
+      slot.watchdog = null;
       for (const answer of slot.waiting.values()) answer(null);
       slot.waiting.clear();
     }
