@@ -1,12 +1,12 @@
 // What the composer needs from the browser: DOM canvases, fetched JSON and
-// pictures, WebCrypto digests, and workers to compose looks in. The manifest and the pictures are shared by
-// every composer on the page, so each is fetched once per page.
+// pictures, WebCrypto digests, and a worker to compose looks in. The
+// manifest and the pictures are shared by every composer on the page, so
+// each is fetched once per page.
 import type { ComposerOptions } from './characterSource';
 import { ComposePool, type WorkerLike } from './composeJobs';
+import { decode, fetchBytes, fetchPicture } from './fetchPicture';
 import { manifestLoader } from './manifest';
 import type { PaintCanvas, Picture, TextureKit } from './paint';
-
-const PICTURE_TIMEOUT_MS = 15_000;
 
 function domCanvas(width: number, height: number): PaintCanvas {
   const canvas = document.createElement('canvas');
@@ -21,22 +21,12 @@ async function fetchJson(url: string): Promise<unknown> {
   return answer.json() as Promise<unknown>;
 }
 
-async function fetchBytes(url: string, timeoutMs: number): Promise<ArrayBuffer> {
-  const answer = await fetch(url, { credentials: 'same-origin', signal: AbortSignal.timeout(timeoutMs) });
-  if (!answer.ok) throw new Error(`${url}: ${answer.status}`);
-  return answer.arrayBuffer();
-}
-
-async function decode(bytes: ArrayBuffer): Promise<Picture> {
-  return createImageBitmap(new Blob([bytes], { type: 'image/png' }));
-}
-
 const pictures = new Map<string, Promise<Picture | null>>();
 
 function picture(url: string): Promise<Picture | null> {
   let loading = pictures.get(url);
   if (loading === undefined) {
-    loading = fetchBytes(url, PICTURE_TIMEOUT_MS).then(decode, () => null);
+    loading = fetchPicture(url).catch(() => null);
     pictures.set(url, loading);
   }
   return loading;

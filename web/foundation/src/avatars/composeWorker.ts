@@ -6,6 +6,7 @@
 // is a whole sheet (about 9 MB), so only the most recently used are kept.
 import { composeLook } from './compose';
 import type { ComposeJob, ComposeReply } from './composeJobs';
+import { fetchPicture } from './fetchPicture';
 import { packPixels } from './pack';
 import type { PaintCanvas, Picture } from './paint';
 
@@ -14,7 +15,6 @@ interface WorkerScope {
   postMessage(message: ComposeReply, transfer: Transferable[]): void;
 }
 
-const PICTURE_TIMEOUT_MS = 15_000;
 /** Decoded part pictures kept between jobs: about three looks' worth of distinct parts. */
 const KEPT_PICTURES = 36;
 const scope = self as unknown as WorkerScope;
@@ -23,15 +23,9 @@ const pictures = new Map<string, Promise<Picture | null>>();
 
 const createCanvas = (width: number, height: number): PaintCanvas => new OffscreenCanvas(width, height);
 
-async function load(url: string): Promise<Picture> {
-  const answer = await fetch(url, { credentials: 'same-origin', signal: AbortSignal.timeout(PICTURE_TIMEOUT_MS) });
-  if (!answer.ok) throw new Error(`${url}: ${answer.status}`);
-  return createImageBitmap(await answer.blob());
-}
-
 function picture(url: string): Promise<Picture | null> {
   let loading = pictures.get(url);
-  if (loading === undefined) loading = load(url).catch(() => null);
+  if (loading === undefined) loading = fetchPicture(url).catch(() => null);
   pictures.delete(url);
   pictures.set(url, loading);
   return loading;
