@@ -146,8 +146,7 @@ export class WorldView implements OfficeScene {
   private readonly mapLayer = new Container({ isRenderGroup: true });
   private readonly ringLayer = new Container();
   private readonly shadowLayer = new Container({ isRenderGroup: true });
-  /** The entity layer. */
-  private readonly depth = new DepthBands();
+  private readonly entityLayer = new DepthBands();
   private readonly effects = new Sketch();
   private readonly doorGraphics = new Graphics();
   private readonly lockGraphics = new Graphics();
@@ -309,7 +308,7 @@ export class WorldView implements OfficeScene {
     this.stopPackWait?.();
     for (const undo of this.cleanups.splice(0)) undo();
     for (const p of this.people.values()) p.destroy();
-    this.depth.clear();
+    this.entityLayer.clear();
     this.people.clear();
     this.dropScenery();
     this.icons.destroy();
@@ -326,7 +325,7 @@ export class WorldView implements OfficeScene {
       this.mapLayer,
       this.ringLayer,
       this.shadowLayer,
-      this.depth.view,
+      this.entityLayer.view,
       this.effects.graphics,
       this.doorGraphics,
       this.lockGraphics,
@@ -492,7 +491,7 @@ export class WorldView implements OfficeScene {
       const sprite = new Sprite(textureOf(picture));
       sprite.alpha = 0.6;
       sprite.position.set(x, y);
-      this.depth.place(sprite, GHOST_DEPTH);
+      this.entityLayer.place(sprite, GHOST_DEPTH);
       this.ghost = sprite;
     }
     this.markDirty();
@@ -645,7 +644,7 @@ export class WorldView implements OfficeScene {
       sprite.width = piece.width;
       sprite.height = piece.height;
       sprite.eventMode = 'none';
-      this.depth.place(sprite, piece.depth);
+      this.entityLayer.place(sprite, piece.depth);
       this.pieces.push(sprite);
       if (piece.low) this.cover.cover(piece.x, piece.y, piece.width, piece.height, piece.depth);
     }
@@ -967,12 +966,12 @@ export class WorldView implements OfficeScene {
     }
     for (const [id, view] of this.people) {
       if (seen.has(id)) continue;
-      this.depth.remove(view.figure);
+      this.entityLayer.remove(view.figure);
       view.destroy();
       this.people.delete(id);
       changed = true;
     }
-    if (this.depth.commit()) changed = true;
+    if (this.entityLayer.commit()) changed = true;
     if (spreadTags(tags)) changed = true;
     let bubbles = false;
     for (const tag of tags) {
@@ -1049,7 +1048,7 @@ export class WorldView implements OfficeScene {
     figure.position.set(x, y - hop);
     const seat = e.sitK > 0.5 ? e.seat : null;
     const depth = personDepth(x, y, this.cover, seat ? { depth: seat.depth, couch: seat.couch } : null);
-    this.depth.place(figure, depth);
+    this.entityLayer.place(figure, depth);
     const offline = e.status === 'offline';
     figure.alpha = offline ? 0.5 : 1;
     figure.visible = true;
