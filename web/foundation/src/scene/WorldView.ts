@@ -23,8 +23,7 @@ import type { Character, CharacterSource } from '../avatars/character';
 import type { OfficeScene, SceneHooks } from '../session/scene';
 import { ActivityIcons } from './activityIcons';
 import { cameraOffset, snap, WheelZoom, worldScale, zoomAfterStep, type Screen } from './camera';
-import { GHOST_DEPTH, LowCover, personDepth } from './depth';
-import { DepthBands } from './depthBands';
+import { GHOST_DEPTH, LowCover, orderByDepth, personDepth } from './depth';
 import { doorTarget, easeDoor } from './doorState';
 import { browserScheduler, FrameLoop, type LoopScheduler } from './frameLoop';
 import { spreadTags, tagLimit, type SpreadTag } from './nameTags';
@@ -139,14 +138,16 @@ export class WorldView implements OfficeScene {
 
   // Scene graph. The layers whose children only move (the world under the
   // camera, the map picture, shadows, the screen layer and its tags) are
-  // render groups, and so is each band of the entity layer: a change in who
-  // stands in front of whom, which walking makes most frames, rebuilds only
-  // one band's draw instructions, and the camera's move is one transform.
+  // render groups: the depth sorting of the entity layer, which changes its
+  // structure every frame people walk, then rebuilds only that layer's draw
+  // instructions, and the camera's move is one transform.
   private readonly world = new Container({ isRenderGroup: true });
   private readonly mapLayer = new Container({ isRenderGroup: true });
   private readonly ringLayer = new Container();
   private readonly shadowLayer = new Container({ isRenderGroup: true });
-  private readonly entityLayer = new DepthBands();
+  private readonly entityLayer = new Container({ sortableChildren: true });
+  /** People's depth keys not yet handed to the entity layer (see `orderByDepth`). */
+  private readonly depthKeys = new Map<Container, number>();
   private readonly effects = new Sketch();
   private readonly doorGraphics = new Graphics();
   private readonly lockGraphics = new Graphics();
@@ -308,7 +309,7 @@ export class WorldView implements OfficeScene {
     this.stopPackWait?.();
     for (const undo of this.cleanups.splice(0)) undo();
     for (const p of this.people.values()) p.destroy();
-    this.entityLayer.clear();
+    this.depthKeys.clear();
     this.people.clear();
     this.dropScenery();
     this.icons.destroy();
@@ -325,7 +326,7 @@ export class WorldView implements OfficeScene {
       this.mapLayer,
       this.ringLayer,
       this.shadowLayer,
-      this.entityLayer.view,
+      this.entityLayer,
       this.effects.graphics,
       this.doorGraphics,
       this.lockGraphics,
@@ -491,7 +492,8 @@ export class WorldView implements OfficeScene {
       const sprite = new Sprite(textureOf(picture));
       sprite.alpha = 0.6;
       sprite.position.set(x, y);
-      this.entityLayer.place(sprite, GHOST_DEPTH);
+      sprite.zIndex = GHOST_DEPTH;
+      this.entityLayer.addChild(sprite);
       this.ghost = sprite;
     }
     this.markDirty();
@@ -643,8 +645,9 @@ export class WorldView implements OfficeScene {
       sprite.position.set(piece.x, piece.y);
       sprite.width = piece.width;
       sprite.height = piece.height;
+      sprite.zIndex = piece.depth;
       sprite.eventMode = 'none';
-      this.entityLayer.place(sprite, piece.depth);
+      this.entityLayer.addChild(sprite);
       this.pieces.push(sprite);
       if (piece.low) this.cover.cover(piece.x, piece.y, piece.width, piece.height, piece.depth);
     }
@@ -937,7 +940,7 @@ export class WorldView implements OfficeScene {
       seen.add(e.id);
       let view = this.people.get(e.id);
       if (!view) {
-        view = new PersonView(e.id, this.shadowLayer, this.ringLayer, this.tagLayer);
+        view = new PersonView(e.id, this.entityLayer, this.shadowLayer, this.ringLayer, this.tagLayer);
         this.people.set(e.id, view);
         changed = true;
       }
@@ -966,12 +969,12 @@ export class WorldView implements OfficeScene {
     }
     for (const [id, view] of this.people) {
       if (seen.has(id)) continue;
-      this.entityLayer.remove(view.figure);
+      this.depthKeys.delete(view.figure);
       view.destroy();
       this.people.delete(id);
       changed = true;
     }
-    if (this.entityLayer.commit()) changed = true;
+    if (orderByDepth(this.entityLayer, this.depthKeys)) changed = true;
     if (spreadTags(tags)) changed = true;
     let bubbles = false;
     for (const tag of tags) {
@@ -1048,7 +1051,8 @@ export class WorldView implements OfficeScene {
     figure.position.set(x, y - hop);
     const seat = e.sitK > 0.5 ? e.seat : null;
     const depth = personDepth(x, y, this.cover, seat ? { depth: seat.depth, couch: seat.couch } : null);
-    this.entityLayer.place(figure, depth);
+    if (depth === figure.zIndex) this.depthKeys.delete(figure);
+    else this.depthKeys.set(figure, depth);
     const offline = e.status === 'offline';
     figure.alpha = offline ? 0.5 : 1;
     figure.visible = true;

@@ -1,6 +1,6 @@
-// What the scene shows of one person: the figure (which the scene places in
-// the entity layer by its depth key), a shadow under it, a ring while
-// speaking, and the name tag and emote bubble in the screen layer.
+// What the scene shows of one person: the figure in the entity layer, a
+// shadow under it, a ring while speaking, and the name tag and emote
+// bubble in the screen layer.
 import { Container, Graphics, Sprite, Text, TextStyle, Texture } from 'pixi.js';
 import type { AvatarRecord } from '@zarn/contract';
 import type { Character } from '../avatars/character';
@@ -70,6 +70,7 @@ export class PersonView {
 
   constructor(
     readonly id: number,
+    entityLayer: Container,
     shadowLayer: Container,
     ringLayer: Container,
     tagLayer: Container,
@@ -82,6 +83,7 @@ export class PersonView {
     this.ring.anchor.set(0.5);
     this.ring.scale.set(1 / MARK_RESOLUTION);
     this.figure.eventMode = 'none';
+    entityLayer.addChild(this.figure);
     shadowLayer.addChild(this.shadow);
     ringLayer.addChild(this.ring);
     tagLayer.addChild(this.tag.view, this.bubble);
